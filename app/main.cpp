@@ -1,0 +1,18 @@
+// Quorbit: starts the toolkit, the shared state and the splash window.
+#include <QApplication>
+#include <QScreen>
+
+#include "forms/context.h"
+#include "forms/qt_services.h"
+#include "shell/windows.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    forms::Context ctx(forms::real_services(), /*real_timers=*/true);
+    ctx.font_dpi = static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInch() + 0.5);
+    ctx.on_end = [] { QCoreApplication::exit(0); };
+    quorbit::register_windows(ctx);
+    if (!ctx.open("startup_form") && ctx.ended()) return 0;
+    return QApplication::exec();
+}

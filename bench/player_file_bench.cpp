@@ -1,0 +1,99 @@
+// Reading a large player file: the start-up name scan and the sign-in restore
+// over 100,000 lines. Both read every line of the file, so their cost grows
+// with the file, which only ever grows.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "shell/game_state.h"
+#include "shell/player_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int LINE_COUNT = 100'000;
+constexpr int PLAYER_COUNT = 2'000;
+
+std::string player(int i) { return "Player " + std::to_string(i); }
+
+// The generated file, written once on first use and removed at exit.
+class LargePlayerFile {
+public:
+    static const LargePlayerFile& get() {
+        static const LargePlayerFile file;
+        return file;
+    }
+
+    const std::string& directory() const { return directory_; }
+
+    LargePlayerFile(const LargePlayerFile&) = delete;
+    LargePlayerFile& operator=(const LargePlayerFile&) = delete;
+
+private:
+    LargePlayerFile() {
+        std::random_device random;
+        fs::path dir;
+        do {
+            dir = fs::temp_directory_path() / ("quorbit-bench-" + std::to_string(random()));
+        } while (!fs::create_directory(dir));
+        directory_ = dir.string();
+
+        std::mt19937 chance(2026);
+        std::ofstream out(dir / quorbit::PLAYER_FILE_NAME, std::ios::binary);
+        for (int i = 0; i < LINE_COUNT; ++i) {
+            quorbit::GameRecord record;
+            record.player_name = player(static_cast<int>(chance() % PLAYER_COUNT));
+            record.game_date = "12-14-2026";
+            record.game_code = static_cast<int>(chance() % 18) - 5;
+            record.time_trial_game = chance() % 3 == 0;
+            record.score = static_cast<int>(chance() % 2000);
+            record.hint_delay = 5 * static_cast<int>(1 + chance() % 12);
+            out << quorbit::encode_game_record(record);
+        }
+    }
+
+    ~LargePlayerFile() {
+        std::error_code ignored;
+        fs::remove_all(directory_, ignored);
+    }
+
+    std::string directory_;
+};
+
+void BM_ScanPlayerNames(benchmark::State& bench) {
+    const std::string& dir = LargePlayerFile::get().directory();
+    quorbit::GameState state;
+    state.set_start_up_values();
+    for (auto _ : bench) {
+        quorbit::scan_player_names(state, dir);
+        benchmark::DoNotOptimize(state.player_names.data());
+    }
+    bench.counters["names"] = static_cast<double>(state.player_count());
+    bench.SetItemsProcessed(bench.iterations() * LINE_COUNT);
+}
+BENCHMARK(BM_ScanPlayerNames)->Unit(benchmark::kMillisecond);
+
+// Argument 0: a player with about 50 lines; 1: a name with no line at all.
+void BM_RestoreReturningPlayer(benchmark::State& bench) {
+    const std::string& dir = LargePlayerFile::get().directory();
+    quorbit::GameState state;
+    state.set_start_up_values();
+    state.sign_in(bench.range(0) == 0 ? player(PLAYER_COUNT / 2) : "Nobody");
+    int last_code = 0;
+    for (auto _ : bench) {
+        last_code = quorbit::restore_returning_player(state, dir);
+        benchmark::DoNotOptimize(last_code);
+    }
+    bench.counters["games"] = state.games_played;
+    bench.SetItemsProcessed(bench.iterations() * LINE_COUNT);
+}
+BENCHMARK(BM_RestoreReturningPlayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,97 @@
+// Everything a window needs from outside itself: the shared game state, the
+// services, message boxes, and the way to open other windows by name.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/messages.h"
+#include "forms/services.h"
+#include "shell/game_state.h"
+
+namespace forms {
+
+class Form;
+
+// Waits while letting the window toolkit go on handling events.
+class Waiter {
+public:
+    virtual ~Waiter() = default;
+    virtual void wait_ms(int ms) = 0;
+};
+
+struct Services {
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Chance> chance;
+    std::unique_ptr<SoundPlayer> sound;
+    std::unique_ptr<Printer> printer;
+    std::unique_ptr<Waiter> waiter;
+    std::unique_ptr<MessageResponder> messages;
+};
+
+class Context : public QObject {
+    Q_OBJECT
+public:
+    // real_timers: whether timers tick by themselves (tests fire them by hand).
+    Context(Services services, bool real_timers);
+    ~Context() override;
+
+    quorbit::GameState state;
+    // Where the player file lives.
+    std::string directory = ".";
+    // The dots per inch that font sizes are measured with.
+    int font_dpi = 96;
+
+    Clock& clock() { return *services_.clock; }
+    Chance& chance() { return *services_.chance; }
+    SoundPlayer& sound() { return *services_.sound; }
+    Printer& printer() { return *services_.printer; }
+    Waiter& waiter() { return *services_.waiter; }
+    bool real_timers() const { return real_timers_; }
+
+    // --- message boxes ---
+    Answer ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+               Answer default_answer);
+    void tell(const std::string& text, const std::string& title, Icon icon);
+
+    // --- windows ---
+    using Factory = std::function<std::unique_ptr<Form>(Context&)>;
+    void register_window(const std::string& name, Factory factory);
+    bool has_window(const std::string& name) const { return factories_.count(name) != 0; }
+    // Opens a window: an open one of that name comes to the front; otherwise a
+    // fresh one is built, loaded and shown. Nothing when no window of that name
+    // exists, or when its load closed it or ended the program.
+    Form* open(const std::string& name);
+    // The open window of that name, if any.
+    Form* find(const std::string& name) const;
+    // Every open window, oldest first.
+    std::vector<Form*> open_forms() const;
+
+    // --- the end of the program ---
+    // Closes every window without its close handler and ends the program.
+    void end_program();
+    bool ended() const { return ended_; }
+    // What ending does beyond closing the windows (the real program quits).
+    std::function<void()> on_end;
+
+    // Runs the deferred destruction of unloaded windows now (tests).
+    static void flush_deferred();
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    Services services_;
+    bool real_timers_;
+    std::map<std::string, Factory> factories_;
+    std::vector<QPointer<Form>> forms_;
+    bool ended_ = false;
+    const QEvent* last_key_ = nullptr;
+    QPointer<QWidget> last_receiver_;
+};
+
+}  // namespace forms

@@ -1,0 +1,466 @@
+#include "forms/controls.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "forms/context.h"
+#include "forms/form.h"
+#include "forms/pictures.h"
+
+namespace forms {
+
+namespace {
+
+QColor qcolor(Color c) { return QColor(c.r, c.g, c.b); }
+
+QString qtext(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+int mouse_button(Qt::MouseButtons buttons) {
+    int b = 0;
+    if (buttons & Qt::LeftButton) b |= LEFT_BUTTON;
+    if (buttons & Qt::RightButton) b |= RIGHT_BUTTON;
+    if (buttons & Qt::MiddleButton) b |= MIDDLE_BUTTON;
+    return b;
+}
+
+int shift_state(Qt::KeyboardModifiers mods) {
+    int s = 0;
+    if (mods & Qt::ShiftModifier) s |= SHIFT_MASK;
+    if (mods & Qt::ControlModifier) s |= CTRL_MASK;
+    if (mods & Qt::AltModifier) s |= ALT_MASK;
+    return s;
+}
+
+int twips_x(const QMouseEvent* e) { return to_twips(static_cast<int>(e->position().x())); }
+int twips_y(const QMouseEvent* e) { return to_twips(static_cast<int>(e->position().y())); }
+
+QFont font_for(const Control& c, const FontSpec& spec) { return make_font(spec, c.form().context().font_dpi); }
+
+}  // namespace
+
+const char* kind_name(Kind kind) {
+    switch (kind) {
+        case Kind::Label: return "label";
+        case Kind::Image: return "image";
+        case Kind::Shape: return "shape";
+        case Kind::Line: return "line";
+        case Kind::Container: return "container";
+        case Kind::Button: return "button";
+        case Kind::TextBox: return "text box";
+        case Kind::ListBox: return "list box";
+    }
+    return "control";
+}
+
+// ---------------------------------------------------------------- Control
+
+Control::Control(Form& form, QWidget* parent, Kind kind, std::string name, int index)
+    : QWidget(parent), form_(form), kind_(kind), name_(std::move(name)), index_(index) {
+    setObjectName(QString::fromStdString(index_ < 0 ? name_ : name_ + "_" + std::to_string(index_)));
+    setMouseTracking(true);
+    if (kind_ == Kind::Shape || kind_ == Kind::Line) setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+bool Control::light() const {
+    return kind_ == Kind::Label || kind_ == Kind::Image || kind_ == Kind::Shape || kind_ == Kind::Line;
+}
+
+void Control::set_pointer(Pointer pointer) {
+    pointer_ = pointer;
+    apply_cursor(form_.hourglass());
+}
+
+void Control::apply_cursor(bool hourglass) {
+    if (hourglass) {
+        setCursor(Qt::WaitCursor);
+        return;
+    }
+    switch (pointer_) {
+        case Pointer::Default: unsetCursor(); break;
+        case Pointer::Hand: setCursor(hand_cursor()); break;
+        case Pointer::NoDrop: setCursor(Qt::ForbiddenCursor); break;
+    }
+}
+
+void Control::zorder(int position) {
+    if (position == 0) raise(); else lower();
+    Form::restack(parentWidget());
+}
+
+void Control::mousePressEvent(QMouseEvent* e) {
+    pressed_ = true;
+    if (on_mouse_down) on_mouse_down(mouse_button(e->button()), shift_state(e->modifiers()), twips_x(e), twips_y(e));
+}
+
+void Control::mouseMoveEvent(QMouseEvent* e) {
+    if (on_mouse_move) on_mouse_move(mouse_button(e->buttons()), shift_state(e->modifiers()), twips_x(e), twips_y(e));
+}
+
+void Control::mouseReleaseEvent(QMouseEvent* e) {
+    bool was_pressed = pressed_;
+    pressed_ = false;
+    if (on_mouse_up) on_mouse_up(mouse_button(e->button()), shift_state(e->modifiers()), twips_x(e), twips_y(e));
+    if (was_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) fire_click();
+}
+
+void Control::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The second press of a double click: a control that has no double-click
+    // handler takes it as one more press, so that quick clicks are not lost.
+    if (on_dblclick && e->button() == Qt::LeftButton) {
+        on_dblclick();
+        return;
+    }
+    mousePressEvent(e);
+}
+
+// ---------------------------------------------------------------- Label
+
+Label::Label(Form& form, QWidget* parent, std::string name, int index)
+    : Control(form, parent, Kind::Label, std::move(name), index) {
+    font_ = form.default_font();
+}
+
+void Label::set_caption(const std::string& text) {
+    caption_ = text;
+    fit();
+    update();
+}
+
+void Label::set_font(const FontSpec& font) {
+    font_ = font;
+    fit();
+    update();
+}
+
+void Label::fit() {
+    if (!auto_size_) return;
+    QFontMetrics fm(font_for(*this, font_));
+    QString text = qtext(caption_);
+    if (word_wrap_) {
+        QRect r = fm.boundingRect(QRect(0, 0, width(), 100000), Qt::TextWordWrap, text);
+        resize(width(), std::max(r.height(), fm.height()));
+    } else {
+        QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), 0, text);
+        resize(std::max(r.width(), 1), std::max(r.height(), fm.height()));
+    }
+}
+
+void Label::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!transparent_) p.fillRect(rect(), qcolor(back_));
+    p.setFont(font_for(*this, font_));
+    p.setPen(enabled() ? qcolor(fore_) : QColor(128, 128, 128));
+    int flags = Qt::AlignTop;
+    flags |= align_ == Align::Center ? Qt::AlignHCenter : align_ == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
+    if (word_wrap_ || !auto_size_) flags |= Qt::TextWordWrap;
+    p.drawText(rect(), flags, qtext(caption_));
+}
+
+// ---------------------------------------------------------------- Image
+
+Image::Image(Form& form, QWidget* parent, std::string name, int index)
+    : Control(form, parent, Kind::Image, std::move(name), index) {}
+
+void Image::set_picture(const std::string& picture) {
+    picture_ = picture;
+    if (!stretch_ && !picture_.empty()) {
+        QSize s = picture_size(picture_);
+        if (!s.isEmpty()) resize(s);
+    }
+    update();
+}
+
+void Image::set_stretch(bool on) {
+    stretch_ = on;
+    set_picture(picture_);
+}
+
+void Image::paintEvent(QPaintEvent*) {
+    if (picture_.empty()) return;
+    QPainter p(this);
+    if (stretch_) {
+        p.drawPixmap(0, 0, picture_pixmap(picture_, size()));
+    } else {
+        p.drawPixmap(0, 0, picture_pixmap(picture_));
+    }
+}
+
+// ---------------------------------------------------------------- Shape
+
+Shape::Shape(Form& form, QWidget* parent, std::string name, int index)
+    : Control(form, parent, Kind::Shape, std::move(name), index) {}
+
+void Shape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, shape_ != ShapeKind::Rectangle);
+    int w = border_width_;
+    QRectF r = QRectF(rect()).adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0);
+    p.setPen(w > 0 ? QPen(qcolor(border_), w) : Qt::NoPen);
+    p.setBrush(filled_ ? QBrush(qcolor(fill_)) : Qt::NoBrush);
+    double radius = std::min(width(), height()) / 6.0;
+    switch (shape_) {
+        case ShapeKind::Rectangle: p.drawRect(r); break;
+        case ShapeKind::RoundedRectangle: p.drawRoundedRect(r, radius, radius); break;
+        case ShapeKind::Oval: p.drawEllipse(r); break;
+    }
+}
+
+// ---------------------------------------------------------------- Line
+
+Line::Line(Form& form, QWidget* parent, std::string name, int index)
+    : Control(form, parent, Kind::Line, std::move(name), index) {}
+
+void Line::set_ends(int x1, int y1, int x2, int y2) {
+    x1_ = x1; y1_ = y1; x2_ = x2; y2_ = y2;
+    int pad = width_;
+    setGeometry(std::min(x1, x2) - pad, std::min(y1, y2) - pad, std::abs(x2 - x1) + 2 * pad + 1,
+                std::abs(y2 - y1) + 2 * pad + 1);
+    update();
+}
+
+void Line::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(QPen(qcolor(color_), width_));
+    QPoint origin = pos();
+    p.drawLine(QPoint(x1_, y1_) - origin, QPoint(x2_, y2_) - origin);
+}
+
+// ---------------------------------------------------------------- Container
+
+Container::Container(Form& form, QWidget* parent, std::string name, int index)
+    : Control(form, parent, Kind::Container, std::move(name), index) {}
+
+QImage Container::image() const {
+    QImage img(size(), QImage::Format_RGB32);
+    img.fill(qcolor(back_));
+    if (!picture_.empty()) {
+        QPainter p(&img);
+        p.drawPixmap(0, 0, picture_pixmap(picture_));
+    }
+    return img;
+}
+
+void Container::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, image());
+    if (border_) {
+        p.setPen(QColor(64, 64, 64));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+// ---------------------------------------------------------------- Button
+
+Button::Button(Form& form, QWidget* parent, std::string name, int index)
+    : Control(form, parent, Kind::Button, std::move(name), index), button_(new QPushButton(this)) {
+    button_->setFont(font_for(*this, form.default_font()));
+    connect(button_, &QPushButton::clicked, this, [this] { fire_click(); });
+}
+
+std::string Button::caption() const { return button_->text().toStdString(); }
+void Button::set_caption(const std::string& text) { button_->setText(qtext(text)); }
+void Button::set_font(const FontSpec& font) { button_->setFont(font_for(*this, font)); }
+void Button::set_focus() { button_->setFocus(); }
+
+void Button::set_back_color(Color c) {
+    QPalette pal = button_->palette();
+    pal.setColor(QPalette::Button, qcolor(c));
+    button_->setPalette(pal);
+}
+
+void Button::resizeEvent(QResizeEvent*) { button_->setGeometry(rect()); }
+
+// ---------------------------------------------------------------- TextBox
+
+TextBox::TextBox(Form& form, QWidget* parent, std::string name, int index, bool multi_line,
+                 bool vertical_scroll, bool horizontal_scroll, bool read_only)
+    : Control(form, parent, Kind::TextBox, std::move(name), index) {
+    QWidget* editor;
+    if (multi_line) {
+        lines_ = new QPlainTextEdit(this);
+        lines_->setReadOnly(read_only);
+        lines_->setVerticalScrollBarPolicy(vertical_scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        lines_->setHorizontalScrollBarPolicy(horizontal_scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        lines_->setLineWrapMode(horizontal_scroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        connect(lines_, &QPlainTextEdit::textChanged, this, [this] { if (on_change) on_change(); });
+        editor = lines_;
+    } else {
+        line_ = new QLineEdit(this);
+        line_->setReadOnly(read_only);
+        connect(line_, &QLineEdit::textChanged, this, [this] { if (on_change) on_change(); });
+        editor = line_;
+    }
+    editor->installEventFilter(this);
+    editor->setFont(font_for(*this, form.default_font()));
+    setFocusProxy(editor);
+}
+
+QWidget* TextBox::editor() const { return line_ ? static_cast<QWidget*>(line_) : lines_; }
+
+std::string TextBox::text() const {
+    return (line_ ? line_->text() : lines_->toPlainText()).toStdString();
+}
+
+void TextBox::set_text(const std::string& text) {
+    if (line_) line_->setText(QString::fromStdString(text));
+    else lines_->setPlainText(qtext(text));
+}
+
+void TextBox::set_font(const FontSpec& font) { editor()->setFont(font_for(*this, font)); }
+
+void TextBox::set_colors(Color fore, Color back) {
+    QPalette pal = editor()->palette();
+    pal.setColor(QPalette::Text, qcolor(fore));
+    pal.setColor(QPalette::Base, qcolor(back));
+    editor()->setPalette(pal);
+}
+
+void TextBox::set_focus() { editor()->setFocus(); }
+
+void TextBox::type(const std::string& text) {
+    for (QChar ch : QString::fromStdString(text)) {
+        int key = ch == QLatin1Char('\r') ? Qt::Key_Return : ch.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor(), &release);
+    }
+}
+
+bool TextBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor() && event->type() == QEvent::KeyPress && on_key_press) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        int code = 0;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) code = 13;
+        else if (key->key() == Qt::Key_Backspace) code = 8;
+        else if (key->key() == Qt::Key_Escape) code = 27;
+        else if (!key->text().isEmpty()) code = key->text().at(0).unicode();
+        if (code != 0) {
+            int kept = code;
+            on_key_press(kept);
+            if (kept == 0) return true;
+        }
+    }
+    return Control::eventFilter(watched, event);
+}
+
+void TextBox::resizeEvent(QResizeEvent*) { editor()->setGeometry(rect()); }
+
+// ---------------------------------------------------------------- ListBox
+
+ListBox::ListBox(Form& form, QWidget* parent, std::string name, int index, bool sorted)
+    : Control(form, parent, Kind::ListBox, std::move(name), index), list_(new QListWidget(this)), sorted_(sorted) {
+    list_->setFont(font_for(*this, form.default_font()));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->viewport()->installEventFilter(this);
+    setFocusProxy(list_);
+}
+
+void ListBox::add_item(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    int at = list_->count();
+    if (sorted_) {
+        at = 0;
+        while (at < list_->count() && QString::compare(list_->item(at)->text(), s, Qt::CaseInsensitive) <= 0) ++at;
+    }
+    list_->insertItem(at, s);
+}
+
+int ListBox::list_count() const { return list_->count(); }
+
+std::string ListBox::list(int i) const {
+    if (i < 0 || i >= list_->count()) return {};
+    return list_->item(i)->text().toStdString();
+}
+
+int ListBox::list_index() const {
+    auto selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : list_->row(selected.first());
+}
+
+void ListBox::set_list_index(int i) {
+    if (i < 0 || i >= list_->count()) {
+        list_->clearSelection();
+        list_->setCurrentRow(-1);
+    } else {
+        list_->setCurrentRow(i);
+    }
+}
+
+void ListBox::set_font(const FontSpec& font) { list_->setFont(font_for(*this, font)); }
+
+void ListBox::double_click_entry(int i) {
+    QPoint at;
+    if (i >= 0 && i < list_->count()) {
+        at = list_->visualItemRect(list_->item(i)).center();
+    } else {
+        at = QPoint(list_->viewport()->width() / 2, list_->viewport()->height() - 2);
+    }
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                      QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, list_->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list_->viewport(), &e);
+    }
+}
+
+bool ListBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // Let the list select the entry under the pointer first.
+        list_->viewport()->removeEventFilter(this);
+        QApplication::sendEvent(list_->viewport(), event);
+        list_->viewport()->installEventFilter(this);
+        if (on_dblclick && enabled()) on_dblclick();
+        return true;
+    }
+    return Control::eventFilter(watched, event);
+}
+
+void ListBox::resizeEvent(QResizeEvent*) { list_->setGeometry(rect()); }
+
+// ---------------------------------------------------------------- Timer
+
+Timer::Timer(Form& form, std::string name, int interval_ms, bool enabled, bool runs)
+    : QObject(&form), name_(std::move(name)), interval_(interval_ms), enabled_(enabled), runs_(runs) {
+    connect(&qtimer_, &QTimer::timeout, this, [this] { fire(); });
+    sync();
+}
+
+void Timer::set_interval(int ms) {
+    interval_ = ms;
+    sync();
+}
+
+void Timer::set_enabled(bool on) {
+    enabled_ = on;
+    sync();
+}
+
+void Timer::fire() {
+    if (enabled_ && interval_ > 0 && on_timer) on_timer();
+}
+
+void Timer::stop_for_good() {
+    runs_ = false;
+    enabled_ = false;
+    qtimer_.stop();
+}
+
+void Timer::sync() {
+    if (runs_ && enabled_ && interval_ > 0) qtimer_.start(interval_);
+    else qtimer_.stop();
+}
+
+}  // namespace forms

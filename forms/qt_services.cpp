@@ -1,0 +1,83 @@
+#include "forms/qt_services.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
+
+namespace forms {
+
+QtSoundPlayer::~QtSoundPlayer() { qDeleteAll(effects_); }
+
+void QtSoundPlayer::play(const std::string& file_name) {
+    if (has_device_ < 0) has_device_ = QMediaDevices::audioOutputs().isEmpty() ? 0 : 1;
+    if (!has_device_) return;
+    QString name = QString::fromStdString(file_name);
+    QSoundEffect*& effect = effects_[name];
+    if (!effect) {
+        effect = new QSoundEffect();
+        QFileInfo local(name);
+        effect->setSource(local.exists() ? QUrl::fromLocalFile(local.absoluteFilePath())
+                                         : QUrl(QStringLiteral("qrc:/sounds/") + name));
+    }
+    effect->stop();
+    effect->play();
+}
+
+void QtSoundPlayer::beep() { QApplication::beep(); }
+
+void QtPrinter::end_document() {
+    std::vector<std::string> lines;
+    lines.swap(lines_);
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        if (tell_) tell_("No printer is set up on this computer, so the page could not be printed.");
+        return;
+    }
+    QPrinter printer(info);
+    QPainter p;
+    if (!p.begin(&printer)) {
+        if (tell_) tell_("The printer could not be started, so the page could not be printed.");
+        return;
+    }
+    int y = 0;
+    int line_height = p.fontMetrics().lineSpacing();
+    QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    for (const auto& line : lines) {
+        if (y + line_height > page.height()) {
+            printer.newPage();
+            y = 0;
+        }
+        p.drawText(0, y + p.fontMetrics().ascent(), QString::fromStdString(line));
+        y += line_height;
+    }
+    p.end();
+}
+
+void EventLoopWaiter::wait_ms(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+Services real_services() {
+    Services s;
+    s.clock = std::make_unique<SystemClock>();
+    s.chance = std::make_unique<SeededChance>();
+    s.sound = std::make_unique<QtSoundPlayer>();
+    s.messages = std::make_unique<QtMessageResponder>();
+    s.printer = std::make_unique<QtPrinter>([](const std::string& text) {
+        QtMessageResponder().answer(MessageBox{text, "Print", Buttons::Ok, Icon::Information, Answer::Ok});
+    });
+    s.waiter = std::make_unique<EventLoopWaiter>();
+    return s;
+}
+
+}  // namespace forms

@@ -1,0 +1,49 @@
+// The real services: sound through the audio device, the default printer, and
+// waiting in a nested event loop.
+#pragma once
+
+#include <QHash>
+#include <functional>
+#include <memory>
+
+#include "forms/context.h"
+
+class QSoundEffect;
+
+namespace forms {
+
+// Plays a sound file of the working directory, or the copy built into the
+// program when there is none. Without an audio device nothing is heard.
+class QtSoundPlayer : public SoundPlayer {
+public:
+    ~QtSoundPlayer() override;
+    void play(const std::string& file_name) override;
+    void beep() override;
+
+private:
+    QHash<QString, QSoundEffect*> effects_;
+    int has_device_ = -1;
+};
+
+// Prints on the default printer; where there is none, tells the player so.
+class QtPrinter : public Printer {
+public:
+    explicit QtPrinter(std::function<void(const std::string&)> tell) : tell_(std::move(tell)) {}
+    void print_line(const std::string& text) override { lines_.push_back(text); }
+    void print_empty_line() override { lines_.emplace_back(); }
+    void end_document() override;
+
+private:
+    std::function<void(const std::string&)> tell_;
+    std::vector<std::string> lines_;
+};
+
+class EventLoopWaiter : public Waiter {
+public:
+    void wait_ms(int ms) override;
+};
+
+// The services of the real program.
+Services real_services();
+
+}  // namespace forms

@@ -1,0 +1,417 @@
+#include "shell/player_file.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+namespace quorbit {
+
+namespace {
+
+// A line longer than this is no record the program wrote; it is skipped
+// rather than held in memory.
+constexpr std::size_t LONGEST_LINE = 1 << 20;
+
+std::string file_path(const std::string& directory) {
+    return directory + "/" + PLAYER_FILE_NAME;
+}
+
+// ---------------------------------------------------------------------------
+// Text encodings
+
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+bool valid_utf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(end - p) < length) return false;
+        if (p[1] < low || p[1] > high) return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if (!is_continuation(p[k])) return false;
+        }
+        p += length;
+    }
+    return true;
+}
+
+void append_utf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Windows-1252 bytes 0x80 to 0x9F; the five bytes the code page leaves
+// undefined keep their own value, as Windows itself maps them.
+constexpr char32_t CP1252_HIGH[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Older copies of the program wrote names in the Windows code page.
+std::string cp1252_to_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else if (c < 0xA0) {
+            append_utf8(out, CP1252_HIGH[c - 0x80]);
+        } else {
+            append_utf8(out, c);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Fields of a line
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+struct Field {
+    std::string_view text;
+    bool quoted = false;
+};
+
+// Splits a line into its comma-separated fields. Nothing when a quoted field
+// is never closed or is followed by anything but a comma or the line end, or
+// when an unquoted field holds a double quote. Stops once more than
+// `most` fields are found; the caller then knows the line is too long.
+std::optional<std::vector<Field>> split_fields(std::string_view line, std::size_t most) {
+    std::vector<Field> fields;
+    fields.reserve(most + 1);
+    std::size_t pos = 0;
+    for (;;) {
+        while (pos < line.size() && is_blank(line[pos])) ++pos;
+        Field field;
+        bool more = false;
+        if (pos < line.size() && line[pos] == '"') {
+            std::size_t close = line.find('"', pos + 1);
+            if (close == std::string_view::npos) return std::nullopt;
+            field.text = line.substr(pos + 1, close - pos - 1);
+            field.quoted = true;
+            pos = close + 1;
+            if (pos < line.size()) {
+                if (line[pos] != ',') return std::nullopt;
+                more = true;
+                ++pos;
+            }
+        } else {
+            std::size_t comma = line.find(',', pos);
+            std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
+            std::size_t last = stop;
+            while (last > pos && is_blank(line[last - 1])) --last;
+            field.text = line.substr(pos, last - pos);
+            if (field.text.find('"') != std::string_view::npos) return std::nullopt;
+            if (comma != std::string_view::npos) {
+                more = true;
+                pos = comma + 1;
+            }
+        }
+        fields.push_back(field);
+        if (fields.size() > most || !more) break;
+    }
+    return fields;
+}
+
+// Digits with an optional leading "-", fitting an int.
+std::optional<int> whole_number(const Field& field) {
+    if (field.quoted) return std::nullopt;
+    std::string_view text = field.text;
+    std::size_t first_digit = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == first_digit) return std::nullopt;
+    for (std::size_t k = first_digit; k < text.size(); ++k) {
+        if (text[k] < '0' || text[k] > '9') return std::nullopt;
+    }
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<bool> boolean(const Field& field) {
+    if (field.quoted) return std::nullopt;
+    if (field.text == "#TRUE#") return true;
+    if (field.text == "#FALSE#") return false;
+    return std::nullopt;
+}
+
+bool known_game_code(int code) { return code >= -5 && code <= 12; }
+
+bool known_hint_delay(int delay) {
+    return delay == 1000 || (delay >= 5 && delay <= 60 && delay % 5 == 0);
+}
+
+bool same_record(const GameRecord& a, const GameRecord& b) {
+    return a.player_name == b.player_name && a.game_date == b.game_date &&
+           a.game_code == b.game_code && a.time_trial_game == b.time_trial_game &&
+           a.score == b.score && a.hint_delay == b.hint_delay;
+}
+
+// ---------------------------------------------------------------------------
+// Reading the file
+
+// Calls on_line with every physical line of the file, line end removed. LF
+// ends a line, with or without a CR before it; a last line without line end
+// counts too. A file that cannot be opened or read gives no lines.
+template <typename OnLine>
+void for_each_line(const std::string& path, OnLine&& on_line) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return;
+
+    bool first = true;
+    auto deliver = [&](std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (first) {
+            // A byte-order mark left by a text editor.
+            if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+            first = false;
+        }
+        on_line(line);
+    };
+
+    std::string pending;   // the start of a line that goes on in the next block
+    bool overlong = false; // the current line has passed LONGEST_LINE
+    static constexpr std::size_t BLOCK = 1 << 16;
+    std::vector<char> block(BLOCK);
+    std::size_t count = 0;
+    while ((count = std::fread(block.data(), 1, BLOCK, file)) > 0) {
+        const char* p = block.data();
+        const char* end = p + count;
+        while (p < end) {
+            const auto* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
+            const char* stop = newline != nullptr ? newline : end;
+            auto piece = static_cast<std::size_t>(stop - p);
+            if (newline != nullptr && pending.empty() && !overlong) {
+                // The whole line lies in this block.
+                if (piece <= LONGEST_LINE) deliver(std::string_view(p, piece));
+                p = newline + 1;
+                continue;
+            }
+            if (!overlong) {
+                if (pending.size() + piece > LONGEST_LINE) {
+                    overlong = true;
+                    pending.clear();
+                    pending.shrink_to_fit();
+                } else {
+                    pending.append(p, piece);
+                }
+            }
+            if (newline == nullptr) break;
+            if (!overlong) deliver(pending);
+            pending.clear();
+            overlong = false;
+            p = newline + 1;
+        }
+    }
+    if (!pending.empty() && !overlong) deliver(pending);
+    std::fclose(file);
+}
+
+template <typename OnRecord>
+void for_each_record(const std::string& path, OnRecord&& on_record) {
+    for_each_line(path, [&](std::string_view line) {
+        if (auto record = parse_game_record(line)) on_record(*record);
+    });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+std::optional<GameRecord> parse_game_record(std::string_view line) {
+    std::string converted;
+    if (!valid_utf8(line)) {
+        converted = cp1252_to_utf8(line);
+        line = converted;
+    }
+
+    auto fields = split_fields(line, 6);
+    if (!fields || fields->size() != 6) return std::nullopt;
+    const std::vector<Field>& f = *fields;
+
+    GameRecord record;
+    record.player_name = std::string(f[0].text);
+    record.game_date = std::string(f[1].text);
+    if (!storable_player_name(record.player_name)) return std::nullopt;
+
+    auto code = whole_number(f[2]);
+    auto time_trial = boolean(f[3]);
+    auto score = whole_number(f[4]);
+    auto delay = whole_number(f[5]);
+    if (!code || !known_game_code(*code)) return std::nullopt;
+    if (!time_trial) return std::nullopt;
+    if (!score || *score < 0) return std::nullopt;
+    if (!delay || !known_hint_delay(*delay)) return std::nullopt;
+
+    record.game_code = *code;
+    record.time_trial_game = *time_trial;
+    record.score = *score;
+    record.hint_delay = *delay;
+    return record;
+}
+
+std::string encode_game_record(const GameRecord& record) {
+    std::string line;
+    line.reserve(record.player_name.size() + 48);
+    line += '"';
+    line += record.player_name;
+    line += "\",\"";
+    line += record.game_date;
+    line += "\",";
+    line += std::to_string(record.game_code);
+    line += record.time_trial_game ? ",#TRUE#," : ",#FALSE#,";
+    line += std::to_string(record.score);
+    line += ',';
+    line += std::to_string(record.hint_delay);
+    line += "\r\n";
+    return line;
+}
+
+std::vector<GameRecord> read_game_records(const std::string& path) {
+    std::vector<GameRecord> records;
+    for_each_record(path, [&](GameRecord& record) { records.push_back(std::move(record)); });
+    return records;
+}
+
+bool storable_player_name(std::string_view name) {
+    for (char ch : name) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+bool create_player_file(GameState& state, const std::string& directory) {
+    state.player_file_name = PLAYER_FILE_NAME;
+    // Opening for appending creates a missing file and leaves an existing one alone.
+    std::FILE* file = std::fopen(file_path(directory).c_str(), "ab");
+    if (file == nullptr) return false;
+    return std::fclose(file) == 0;
+}
+
+void scan_player_names(GameState& state, const std::string& directory) {
+    state.player_file_name = PLAYER_FILE_NAME;
+    state.player_names.clear();
+    std::unordered_set<std::string> seen;
+    for_each_record(file_path(directory), [&](GameRecord& record) {
+        if (seen.insert(record.player_name).second) {
+            state.player_names.push_back(std::move(record.player_name));
+        }
+    });
+}
+
+int restore_returning_player(GameState& state, const std::string& directory) {
+    state.seen_puzzle_instructions = false;
+    state.seen_no_solution_page = false;
+    state.seen_advanced_instructions = false;
+    state.seen_intermediate_instructions = false;
+    state.played_time_trial = false;
+    state.games_played = 0;
+    int last_code = 0;
+
+    state.player_file_name = PLAYER_FILE_NAME;
+    for_each_record(file_path(directory), [&](const GameRecord& record) {
+        if (record.player_name != state.player_name) return;
+        last_code = record.game_code;
+        state.time_trial_game = record.time_trial_game;
+        state.hint_delay = record.hint_delay;
+        state.games_played += 1;
+        if (record.game_code > 0) state.seen_puzzle_instructions = true;
+        if (record.time_trial_game) state.played_time_trial = true;
+        if (record.game_code == 0) state.seen_advanced_instructions = true;
+        if (record.game_code == -1) state.seen_intermediate_instructions = true;
+        switch (record.game_code) {
+            case 3: case 4: case 7: case 8: state.seen_no_solution_page = true; break;
+            default: break;
+        }
+    });
+
+    // The mode follows the restored flag; a Combat game is never restored.
+    state.ten_problem_game = !state.time_trial_game;
+    state.game_type = state.time_trial_game ? TIME_TRIAL : TEN_PROBLEM;
+    return last_code;
+}
+
+bool append_game_record(GameState& state, int score, const std::string& date,
+                        const std::string& directory) {
+    state.player_file_name = PLAYER_FILE_NAME;
+    state.final_score = score;
+    state.games_played += 1;
+    if (state.time_trial_game) state.played_time_trial = true;
+
+    GameRecord record;
+    record.player_name = state.player_name;
+    record.game_date = date;
+    record.game_code = state.game_code;
+    record.time_trial_game = state.time_trial_game;
+    record.score = score;
+    record.hint_delay = state.hint_delay;
+    std::string line = encode_game_record(record);
+
+    // Only a line that every reader takes back as this very record is written;
+    // anything else (a name with a double quote or a line break, a code or
+    // delay out of range) would be a line the readers skip, or worse, misread.
+    auto read_back = parse_game_record(std::string_view(line).substr(0, line.size() - 2));
+    if (!read_back || !same_record(*read_back, record)) return false;
+
+    std::FILE* file = std::fopen(file_path(directory).c_str(), "a+b");
+    if (file == nullptr) return false;
+
+    // A last line cut short (no line end) is closed first, so that the new
+    // line starts a line of its own; a lone CR only needs its LF.
+    std::string text;
+    if (std::fseek(file, -1, SEEK_END) == 0) {
+        int last = std::fgetc(file);
+        if (last == '\r') {
+            text = "\n";
+        } else if (last != '\n' && last != EOF) {
+            text = "\r\n";
+        }
+    }
+    text += line;
+
+    // A file positioning call must separate reading from writing; in append
+    // mode the write goes to the end whatever the position.
+    std::fseek(file, 0, SEEK_END);
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fflush(file) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    return written;
+}
+
+}  // namespace quorbit

@@ -1,0 +1,59 @@
+// The player file "math.txt": one line per finished Ten Problem or Time Trial
+// game, only ever appended to.
+//
+//   "Ann Lee","12-14-2026",3,#FALSE#,1125,30<CR><LF>
+//
+// Every reader goes one physical line at a time and skips a line it cannot
+// read whole (wrong number of fields, a field of the wrong kind, a game code or
+// hint delay the program never writes), so one bad line never spoils the rest.
+// No failure of the file stops the program: operations report it and go on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/game_state.h"
+
+namespace quorbit {
+
+inline constexpr const char* PLAYER_FILE_NAME = "math.txt";
+
+struct GameRecord {
+    std::string player_name;
+    std::string game_date;
+    int game_code = 0;
+    bool time_trial_game = false;
+    int score = 0;
+    int hint_delay = 30;
+};
+
+// One line (without its line end) read as a record; nothing when it is malformed.
+// Text that is not valid UTF-8 is taken as Windows-1252 and turned into UTF-8.
+std::optional<GameRecord> parse_game_record(std::string_view line);
+// The record as written to the file, CR LF included.
+std::string encode_game_record(const GameRecord& record);
+// Every well-formed record of the file at path, in file order; empty when the
+// file is missing or unreadable.
+std::vector<GameRecord> read_game_records(const std::string& path);
+
+// A name the file's format can carry: no double quote, no control character.
+bool storable_player_name(std::string_view name);
+
+// Creates the player file empty when it is missing; an existing file is left
+// as it is. Sets player_file_name. False when the file could not be created.
+bool create_player_file(GameState& state, const std::string& directory = ".");
+// Fills player_names with every distinct name, in the order of its first line.
+void scan_player_names(GameState& state, const std::string& directory = ".");
+// Restores the signed-in player's mode, hint delay, first-time flags and game
+// count from the player's lines, and returns the game code of the last one
+// (0 when the player has no line).
+int restore_returning_player(GameState& state, const std::string& directory = ".");
+// Appends the record of the game that has just ended and updates final_score,
+// games_played and played_time_trial, whether or not the line could be written.
+// False when the line could not be written.
+bool append_game_record(GameState& state, int score, const std::string& date,
+                        const std::string& directory = ".");
+
+}  // namespace quorbit

@@ -1,0 +1,19 @@
+#include "shell/windows.h"
+
+namespace quorbit {
+
+namespace {
+template <class W>
+void add(forms::Context& ctx, const char* name) {
+    ctx.register_window(name, [](forms::Context& c) { return std::make_unique<W>(c); });
+}
+}  // namespace
+
+void register_windows(forms::Context& ctx) {
+    add<startup_form>(ctx, "startup_form");
+    add<name_form>(ctx, "name_form");
+    add<welcome_form>(ctx, "welcome_form");
+    add<Good_bye_form>(ctx, "Good_bye_form");
+}
+
+}  // namespace quorbit

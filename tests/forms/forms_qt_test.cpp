@@ -1,0 +1,247 @@
+// The forms layer: building from a layout, binding, stacking, mouse events in
+// twips with the grab, pointers, deferred destruction, run-time group
+// elements, key preview, timers and the window lifecycle.
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+
+#include "forms/pictures.h"
+#include "harness.h"
+
+using namespace forms;
+using testing_support::Program;
+
+namespace {
+
+class TestForm : public Form {
+public:
+    explicit TestForm(Context& ctx) : Form(ctx, "forms_test_form") {}
+    void Form_Load() override { ++loads; }
+    void Form_Unload(bool& cancel) override {
+        ++unloads;
+        cancel = refuse_close;
+    }
+    void Form_KeyPress(int& key) override {
+        keys.push_back(key);
+        if (key == 'q') key = 0;
+    }
+    int loads = 0;
+    int unloads = 0;
+    bool refuse_close = false;
+    std::vector<int> keys;
+};
+
+struct FormsTest : ::testing::Test {
+    Program program;
+    TestForm* form = nullptr;
+    void SetUp() override {
+        program.ctx().register_window("forms_test_form", [](Context& c) { return std::make_unique<TestForm>(c); });
+        form = static_cast<TestForm*>(program.ctx().open("forms_test_form"));
+        ASSERT_NE(form, nullptr);
+    }
+    // The widget that a click at a point of the client area reaches.
+    QWidget* hit(int x, int y) { return form->client()->childAt(x, y); }
+};
+
+TEST_F(FormsTest, BuildsControlsInPixelsFromTwips) {
+    Label& square = form->label("square", 0);
+    EXPECT_EQ(square.left(), 10);
+    EXPECT_EQ(square.top(), 10);
+    EXPECT_EQ(square.width(), 70);
+    EXPECT_EQ(form->client_width(), 400);
+    EXPECT_EQ(form->client_height(), 300);
+    EXPECT_EQ(square.caption(), "7");
+    EXPECT_EQ(square.pointer(), Pointer::Hand);
+    EXPECT_EQ(form->label("inner").parentWidget(), &form->container("box"));
+    EXPECT_EQ(form->timer("Timer1").interval(), 70);
+    EXPECT_EQ(form->loads, 1);
+}
+
+TEST_F(FormsTest, BindingFailsLoudlyOnMissingNamesAndWrongKinds) {
+    EXPECT_THROW(form->label("nothing"), LayoutError);
+    EXPECT_THROW(form->image("square", 0), LayoutError);
+    EXPECT_THROW(form->label("square"), LayoutError);  // a group needs its index
+    EXPECT_THROW(form->label("square", 3), LayoutError);
+    EXPECT_THROW(form->timer("Timer2"), LayoutError);
+    EXPECT_THROW(form->group<Label>("cover"), LayoutError);
+    EXPECT_THROW(Form(program.ctx(), "no_such_layout"), LayoutError);
+}
+
+TEST_F(FormsTest, LightControlsLieUnderHeavyOnesAndTheLaterLightOnTop) {
+    // late_label comes after the container in the layout, but a label is light.
+    QWidget* at = hit(50, 150);
+    ASSERT_NE(at, nullptr);
+    EXPECT_TRUE(at == &form->container("box") || at->parentWidget() == &form->container("box"));
+    // The transparent cover, later than the square, takes the square's clicks.
+    EXPECT_EQ(hit(30, 30), &form->label("cover"));
+    // zorder brings the square to the front of the lights.
+    form->label("square", 0).zorder(0);
+    EXPECT_EQ(hit(30, 30), &form->label("square", 0));
+    form->label("square", 0).zorder(1);
+    EXPECT_EQ(hit(30, 30), &form->label("cover"));
+    // Shapes take no clicks: what is under them does.
+    EXPECT_NE(hit(110, 20), &form->shape("frame"));
+}
+
+TEST_F(FormsTest, MouseEventsReportTwipsAndMovesFollowThePressedControl) {
+    std::vector<std::tuple<char, int, int, int>> seen;
+    Label& cover = form->label("cover");
+    cover.on_mouse_down = [&](int b, int, int x, int y) { seen.emplace_back('d', b, x, y); };
+    cover.on_mouse_move = [&](int b, int, int x, int y) { seen.emplace_back('m', b, x, y); };
+    cover.on_mouse_up = [&](int b, int, int x, int y) { seen.emplace_back('u', b, x, y); };
+    int clicks = 0;
+    cover.on_click = [&] { ++clicks; };
+
+    // Through the window, so that the toolkit's own grab decides who gets the move.
+    QWindow* win = form->window()->windowHandle();
+    ASSERT_NE(win, nullptr);
+    QPoint origin = form->client()->mapTo(form->window(), QPoint(0, 0));
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, origin + QPoint(14, 12));
+    QTest::mouseMove(win, origin + QPoint(300, 200));  // far outside the cover
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, origin + QPoint(300, 200));
+
+    auto down = std::find_if(seen.begin(), seen.end(), [](auto& e) { return std::get<0>(e) == 'd'; });
+    ASSERT_NE(down, seen.end());
+    EXPECT_EQ(*down, std::make_tuple('d', LEFT_BUTTON, 4 * 15, 2 * 15));
+    auto move = std::find_if(down, seen.end(), [](auto& e) { return std::get<0>(e) == 'm'; });
+    ASSERT_NE(move, seen.end());
+    EXPECT_EQ(*move, std::make_tuple('m', LEFT_BUTTON, 290 * 15, 190 * 15));
+    EXPECT_EQ(std::get<0>(seen.back()), 'u');
+    EXPECT_EQ(clicks, 0);  // released outside: no click
+
+    QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, origin + QPoint(14, 12));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormsTest, HourglassOverridesEveryPointerAndGivesThemBack) {
+    Label& square = form->label("square", 0);
+    EXPECT_EQ(square.cursor().shape(), Qt::BitmapCursor);  // our hand picture
+    form->set_hourglass(true);
+    EXPECT_EQ(square.cursor().shape(), Qt::WaitCursor);
+    square.set_pointer(Pointer::NoDrop);
+    EXPECT_EQ(square.cursor().shape(), Qt::WaitCursor);
+    form->set_hourglass(false);
+    EXPECT_EQ(square.cursor().shape(), Qt::ForbiddenCursor);
+    EXPECT_EQ(square.pointer(), Pointer::NoDrop);
+}
+
+TEST_F(FormsTest, RunTimeGroupElementsCopyTheFirstAndStartHidden) {
+    Control& added = form->load_element("square", 2);
+    auto squares = form->group<Label>("square");
+    EXPECT_EQ(squares.count(), 2);
+    EXPECT_EQ(&squares[2], &added);
+    EXPECT_FALSE(added.visible());
+    EXPECT_EQ(added.geometry(), form->label("square", 0).geometry());
+    EXPECT_EQ(squares[2].caption(), "7");
+    EXPECT_THROW(form->load_element("square", 2), LayoutError);
+}
+
+TEST_F(FormsTest, AHandlerMayUnloadItsOwnFormAndGoOn) {
+    QPointer<Form> alive = form;
+    bool went_on = false;
+    form->button("go").on_click = [&] {
+        form->unload();
+        went_on = form->label("square", 0).caption() == "7";  // still usable here
+    };
+    testing_support::click(*form->button("go").push_button());
+    EXPECT_TRUE(went_on);
+    EXPECT_FALSE(form->loaded());
+    EXPECT_FALSE(program.is_open("forms_test_form"));
+    EXPECT_TRUE(alive);  // destroyed only after the event
+    program.settle();
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(FormsTest, CloseHandlerMayCancelAndReopeningBuildsAFreshForm) {
+    form->refuse_close = true;
+    form->close_box();
+    EXPECT_TRUE(form->loaded());
+    EXPECT_FALSE(form->unload());
+    EXPECT_EQ(form->unloads, 2);
+
+    // A second opening of an open window brings it forward, without a new load.
+    EXPECT_EQ(program.ctx().open("forms_test_form"), form);
+    EXPECT_EQ(form->loads, 1);
+
+    form->refuse_close = false;
+    form->close_box();
+    EXPECT_FALSE(form->loaded());
+    auto* fresh = static_cast<TestForm*>(program.ctx().open("forms_test_form"));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, form);
+    EXPECT_EQ(fresh->loads, 1);
+}
+
+TEST_F(FormsTest, EndingTheProgramClosesEveryWindowWithoutItsCloseHandler) {
+    program.ctx().end_program();
+    EXPECT_TRUE(program.ctx().ended());
+    EXPECT_EQ(form->unloads, 0);
+    EXPECT_TRUE(program.ctx().open_forms().empty());
+    EXPECT_EQ(program.ctx().open("forms_test_form"), nullptr);
+}
+
+TEST_F(FormsTest, KeyPreviewSeesKeysFirstAndMaySwallowThem) {
+    TextBox& entry = form->text_box("entry");
+    form->show();
+    entry.set_focus();
+    QTest::keyClicks(entry.editor(), "aq");
+    EXPECT_EQ(form->keys, (std::vector<int>{'a', 'q'}));
+    EXPECT_EQ(entry.text(), "a");
+}
+
+TEST_F(FormsTest, TimersTickOnlyWhenEnabledAndStopWithTheirForm) {
+    Timer& t = form->timer("Timer1");
+    int ticks = 0;
+    t.on_timer = [&] { ++ticks; };
+    t.fire();
+    t.set_enabled(false);
+    t.fire();
+    EXPECT_EQ(ticks, 1);
+    t.set_enabled(true);
+    form->unload();
+    t.fire();
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(FormsTest, StampCopiesAContainerOntoTheSurface) {
+    Container& box = form->container("box");
+    form->stamp(box, 200, 100);
+    QImage surface = form->surface();
+    EXPECT_EQ(surface.pixelColor(201, 101), QColor(0, 0, 0));
+    EXPECT_EQ(surface.pixelColor(199, 99).alpha(), 0);
+}
+
+TEST_F(FormsTest, MenuMarksBelongToTheProgram) {
+    MenuBar& bar = form->menu_bar();
+    MenuItem& game = bar.add(nullptr, "Game_menu", "Game");
+    MenuItem& level = bar.add(&game, "level_menu", "Level 1", 0);
+    int chosen = 0;
+    level.on_click = [&] { ++chosen; };
+    level.set_checked(true);
+    level.action()->trigger();  // the toolkit's own toggle is undone
+    EXPECT_TRUE(level.checked());
+    EXPECT_TRUE(level.action()->isChecked());
+    EXPECT_EQ(chosen, 1);
+    game.set_enabled(false);
+    level.click();
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(bar.find_path({"Game", "Level 1"}), &level);
+}
+
+TEST(Fonts, LayoutFontsResolveToTheInstalledTwins) {
+    struct Case {
+        const char* name;
+        const char* family;
+    } cases[] = {{"Arial", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif"},
+                 {"Comic Sans MS", "Comic Neue"},
+                 {"MS Sans Serif", "Liberation Sans"}};
+    for (const auto& c : cases) {
+        QFont f = make_font(FontSpec{c.name, 12, false, false, false}, 96);
+        EXPECT_EQ(QFontInfo(f).family().toStdString(), c.family) << c.name;
+        EXPECT_EQ(f.pixelSize(), 16);
+    }
+}
+
+}  // namespace

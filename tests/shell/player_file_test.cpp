@@ -1,0 +1,595 @@
+#include "shell/player_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace quorbit {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fields of a record in a form that gtest compares and prints.
+auto fields_of(const GameRecord& r) {
+    return std::make_tuple(r.player_name, r.game_date, r.game_code, r.time_trial_game, r.score,
+                           r.hint_delay);
+}
+
+GameRecord record(std::string name, std::string date, int code, bool time_trial, int score,
+                  int delay) {
+    return GameRecord{std::move(name), std::move(date), code, time_trial, score, delay};
+}
+
+// A fresh directory for each test, removed afterwards, with helpers to lay
+// down and read back the player file byte for byte.
+class PlayerFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        const std::string test_name =
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (;;) {
+            fs::path candidate = fs::temp_directory_path() /
+                                 ("quorbit-" + test_name + "-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) {
+                dir_ = candidate;
+                break;
+            }
+        }
+        state.set_start_up_values();
+        state.player_file_name.clear();
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::string dir() const { return dir_.string(); }
+    fs::path file() const { return dir_ / "math.txt"; }
+
+    void write_file(const std::string& bytes) const {
+        std::ofstream out(file(), std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    std::string file_bytes() const {
+        std::ifstream in(file(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::vector<std::string> scanned_names() {
+        scan_player_names(state, dir());
+        return state.player_names;
+    }
+
+    GameState state;
+
+private:
+    fs::path dir_;
+};
+
+// ---------------------------------------------------------------------------
+// One line
+
+TEST(ParseGameRecord, ReadsEveryFormOfAWellFormedLine) {
+    struct Case {
+        const char* what;
+        std::string line;
+        GameRecord expected;
+    };
+    const Case cases[] = {
+        {"as the program writes it", "\"Ann Lee\",\"12-14-2026\",3,#FALSE#,1125,30",
+         record("Ann Lee", "12-14-2026", 3, false, 1125, 30)},
+        {"commas inside quotes", "\"Lee, Ann\",\"12,14\",-5,#TRUE#,0,1000",
+         record("Lee, Ann", "12,14", -5, true, 0, 1000)},
+        {"blanks before fields and after unquoted ones",
+         "   \"Bob\",  \"12-15-2026\",  0 , #TRUE#  ,  7 ,\t60  ",
+         record("Bob", "12-15-2026", 0, true, 7, 60)},
+        {"blanks inside quotes are kept", "\" Ann \",\"d\",12,#FALSE#,9,5",
+         record(" Ann ", "d", 12, false, 9, 5)},
+        {"unquoted texts are trimmed", "  Cy Twain  ,12-16-2026,1,#FALSE#,10234,55",
+         record("Cy Twain", "12-16-2026", 1, false, 10234, 55)},
+        {"an empty name", "\"\",\"d\",1,#FALSE#,3,5", record("", "d", 1, false, 3, 5)},
+        {"leading zeros and minus zero", "\"A\",\"d\",-0,#FALSE#,0042,010",
+         record("A", "d", 0, false, 42, 10)},
+        {"UTF-8 is kept", "\"Jos\xC3\xA9\",\"d\",2,#FALSE#,5,5",
+         record("Jos\xC3\xA9", "d", 2, false, 5, 5)},
+        {"Windows-1252 becomes UTF-8", "\"Jos\xE9 \x80\x81\x9F\",\"d\",2,#FALSE#,5,5",
+         record("Jos\xC3\xA9 \xE2\x82\xAC\xC2\x81\xC5\xB8", "d", 2, false, 5, 5)},
+        {"one stray byte turns the whole line", "\"\xC3\xA9\xE9\",\"d\",2,#FALSE#,5,5",
+         record("\xC3\x83\xC2\xA9\xC3\xA9", "d", 2, false, 5, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parsed = parse_game_record(c.line);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(fields_of(*parsed), fields_of(c.expected));
+    }
+}
+
+// The ways a line can fail, each on a line that is otherwise good. The
+// malformed values (code 4, Time Trial, delay 1000) are chosen so that a line
+// read by mistake changes a restored player visibly.
+struct MalformedLine {
+    const char* what;
+    std::string line;
+};
+
+std::vector<MalformedLine> malformed_lines(const std::string& n) {
+    const std::string q = "\"" + n + "\",\"12-14-2026\",";
+    return {
+        {"empty line", ""},
+        {"only blanks", "   "},
+        {"five fields", q + "4,#TRUE#,500"},
+        {"seven fields", q + "4,#TRUE#,500,1000,1"},
+        {"trailing comma", q + "4,#TRUE#,500,1000,"},
+        {"game code 13", q + "13,#TRUE#,500,1000"},
+        {"game code -6", q + "-6,#TRUE#,500,1000"},
+        {"hint delay 7", q + "4,#TRUE#,500,7"},
+        {"hint delay 0", q + "4,#TRUE#,500,0"},
+        {"hint delay 65", q + "4,#TRUE#,500,65"},
+        {"Boolean in lower case", q + "4,#true#,500,1000"},
+        {"Boolean without marks", q + "4,TRUE,500,1000"},
+        {"Boolean quoted", q + "4,\"#TRUE#\",500,1000"},
+        {"text in the game code", q + "4a,#TRUE#,500,1000"},
+        {"text in the score", q + "4,#TRUE#,five,1000"},
+        {"empty score", q + "4,#TRUE#,,1000"},
+        {"sign alone", q + "4,#TRUE#,-,1000"},
+        {"plus sign", q + "+4,#TRUE#,500,1000"},
+        {"decimal point", q + "4,#TRUE#,500.0,1000"},
+        {"negative score", q + "4,#TRUE#,-1,1000"},
+        {"score beyond a whole number", q + "4,#TRUE#,99999999999,1000"},
+        {"quoted number", q + "\"4\",#TRUE#,500,1000"},
+        {"unterminated quote", "\"" + n + ",12-14-2026,4,#TRUE#,500,1000"},
+        {"junk after a closing quote", "\"" + n + "\"x,\"12-14-2026\",4,#TRUE#,500,1000"},
+        {"blank after a closing quote", "\"" + n + "\" ,\"12-14-2026\",4,#TRUE#,500,1000"},
+        {"quote inside an unquoted field", n + "\"x,\"12-14-2026\",4,#TRUE#,500,1000"},
+        {"control character in the name", "\"" + n + "\t\",\"12-14-2026\",4,#TRUE#,500,1000"},
+    };
+}
+
+TEST(ParseGameRecord, RefusesEveryMalformedLine) {
+    for (const MalformedLine& m : malformed_lines("Ann")) {
+        SCOPED_TRACE(m.what);
+        EXPECT_FALSE(parse_game_record(m.line).has_value()) << m.line;
+    }
+}
+
+TEST(ParseGameRecord, TakesEveryGameCodeAndHintDelayTheProgramWrites) {
+    for (int code = -5; code <= 12; ++code) {
+        for (int delay : {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 1000}) {
+            auto parsed = parse_game_record("\"A\",\"d\"," + std::to_string(code) +
+                                            ",#FALSE#,1," + std::to_string(delay));
+            ASSERT_TRUE(parsed.has_value()) << code << " " << delay;
+            EXPECT_EQ(parsed->game_code, code);
+            EXPECT_EQ(parsed->hint_delay, delay);
+        }
+    }
+}
+
+TEST(EncodeGameRecord, WritesTheExactBytesOfALine) {
+    struct Case {
+        GameRecord in;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {record("Ann Lee", "12-14-2026", 3, false, 1125, 30),
+         "\"Ann Lee\",\"12-14-2026\",3,#FALSE#,1125,30\r\n"},
+        {record("Lee, Ann", "01-02-2027", -2, true, 7, 1000),
+         "\"Lee, Ann\",\"01-02-2027\",-2,#TRUE#,7,1000\r\n"},
+        {record("Jos\xC3\xA9", "01-02-2027", 12, false, 10234, 5),
+         "\"Jos\xC3\xA9\",\"01-02-2027\",12,#FALSE#,10234,5\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(encode_game_record(c.in), c.bytes);
+        std::string line = encode_game_record(c.in);
+        line.resize(line.size() - 2);
+        auto back = parse_game_record(line);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(fields_of(*back), fields_of(c.in));
+    }
+}
+
+TEST(StorablePlayerName, RefusesWhatTheLineCannotCarry) {
+    struct Case {
+        std::string name;
+        bool storable;
+    };
+    const Case cases[] = {
+        {"Ann Lee", true},
+        {"Lee, Ann", true},
+        {"Jos\xC3\xA9", true},
+        {"", true},
+        {"O'Neil", true},
+        {"Ann \"Al\" Lee", false},
+        {"Ann\r\nLee", false},
+        {"Ann\tLee", false},
+        {std::string("Ann\0Lee", 7), false},
+        {"Ann\x7F", false},
+        {"\x1F", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(storable_player_name(c.name), c.storable) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+TEST_F(PlayerFileTest, CreateMakesAMissingFileEmptyAndLeavesAnExistingOneAlone) {
+    EXPECT_TRUE(create_player_file(state, dir()));
+    EXPECT_EQ(state.player_file_name, "math.txt");
+    ASSERT_TRUE(fs::exists(file()));
+    EXPECT_EQ(fs::file_size(file()), 0u);
+    EXPECT_TRUE(scanned_names().empty());
+
+    const std::string kept = "\"Ann\",\"12-14-2026\",1,#FALSE#,5,30";  // no line end
+    write_file(kept);
+    EXPECT_TRUE(create_player_file(state, dir()));
+    EXPECT_EQ(file_bytes(), kept);
+}
+
+// ---------------------------------------------------------------------------
+// Reading a whole file
+
+// Well-formed lines of every kind, both line ends, a blank line and a last
+// line cut short without its line end.
+const std::string MIXED_FILE =
+    "\"Ann Lee\",\"12-14-2026\",3,#FALSE#,1125,30\r\n"
+    "\"ann lee\",\"12-14-2026\",-3,#TRUE#,40,10\n"
+    "\"Lee, Ann\",\"12-15-2026\",-1,#FALSE#,300,1000\r\n"
+    "\r\n"
+    "   \"Bob\",  \"12-15-2026\",  0, #FALSE#, 10234 , 60\n"
+    "\n"
+    "Cy Twain  ,12-16-2026,12,#TRUE#,0,5\r\n"
+    "\"Jos\xE9\",\"12-16-2026\",-5,#FALSE#,9,15\r\n"
+    "\"Dee\",\"12-16-2026\",8,#TRUE#,50,20\r\n"
+    "\"Jos\xC3\xA9\",\"12-16-2026\",9,#FALSE#,9,15\n"
+    "\"Dee\",\"12-17-2026\",6,#FALSE#,60,25\r\n"
+    "\"Ann Lee\",\"12-17-2026\",4,#TRUE#,7,45";
+
+TEST_F(PlayerFileTest, ReadsEveryWellFormedLineOfAMixedFileInOrder) {
+    write_file(MIXED_FILE);
+    std::vector<std::tuple<std::string, std::string, int, bool, int, int>> read;
+    for (const GameRecord& r : read_game_records(file().string())) read.push_back(fields_of(r));
+    decltype(read) expected = {
+        {"Ann Lee", "12-14-2026", 3, false, 1125, 30},
+        {"ann lee", "12-14-2026", -3, true, 40, 10},
+        {"Lee, Ann", "12-15-2026", -1, false, 300, 1000},
+        {"Bob", "12-15-2026", 0, false, 10234, 60},
+        {"Cy Twain", "12-16-2026", 12, true, 0, 5},
+        {"Jos\xC3\xA9", "12-16-2026", -5, false, 9, 15},
+        {"Dee", "12-16-2026", 8, true, 50, 20},
+        {"Jos\xC3\xA9", "12-16-2026", 9, false, 9, 15},
+        {"Dee", "12-17-2026", 6, false, 60, 25},
+        {"Ann Lee", "12-17-2026", 4, true, 7, 45},
+    };
+    EXPECT_EQ(read, expected);
+}
+
+TEST_F(PlayerFileTest, ScanListsEachDistinctNameOnceInTheOrderOfItsFirstLine) {
+    write_file(MIXED_FILE);
+    state.player_names = {"left over"};
+    const std::vector<std::string> expected = {"Ann Lee", "ann lee", "Lee, Ann", "Bob",
+                                               "Cy Twain", "Jos\xC3\xA9", "Dee"};
+    EXPECT_EQ(scanned_names(), expected);
+    EXPECT_EQ(state.player_count(), 7);
+    EXPECT_EQ(state.player_file_name, "math.txt");
+}
+
+TEST_F(PlayerFileTest, ScanSkipsEveryMalformedLineAndGoesOn) {
+    for (const MalformedLine& m : malformed_lines("Ghost")) {
+        SCOPED_TRACE(m.what);
+        write_file("\"Ann\",\"12-14-2026\",1,#FALSE#,5,30\r\n" + m.line +
+                   "\r\n\"Bob\",\"12-14-2026\",1,#FALSE#,5,30\r\n");
+        EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Ann", "Bob"}));
+    }
+}
+
+TEST_F(PlayerFileTest, ScanListsSixHundredNamesWithoutACap) {
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 600; ++i) {
+        expected.push_back("Player " + std::to_string(i));
+        bytes += encode_game_record(record(expected.back(), "12-14-2026", 1, false, i, 30));
+    }
+    // Every player plays again, in reverse order: the list keeps the first order.
+    for (int i = 599; i >= 0; --i) {
+        bytes += encode_game_record(record(expected[i], "12-15-2026", 2, false, i, 30));
+    }
+    write_file(bytes);
+    EXPECT_EQ(scanned_names(), expected);
+}
+
+TEST_F(PlayerFileTest, ReadersFindNothingWhenTheFileIsMissingOrCannotBeRead) {
+    EXPECT_TRUE(scanned_names().empty());  // no file at all
+    fs::create_directory(file());          // a directory in the file's place
+    state.player_names = {"left over"};
+    EXPECT_TRUE(scanned_names().empty());
+    EXPECT_TRUE(read_game_records(file().string()).empty());
+    state.sign_in("Ann");
+    EXPECT_EQ(restore_returning_player(state, dir()), 0);
+    EXPECT_EQ(state.games_played, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Restoring a returning player
+
+struct Restored {
+    int last_code;
+    bool time_trial_game;
+    int hint_delay;
+    int games_played;
+    bool puzzle, intermediate, advanced, no_solution, played_time_trial;
+};
+
+Restored restored_from(const GameState& s, int last_code) {
+    return {last_code,
+            s.time_trial_game,
+            s.hint_delay,
+            s.games_played,
+            s.seen_puzzle_instructions,
+            s.seen_intermediate_instructions,
+            s.seen_advanced_instructions,
+            s.seen_no_solution_page,
+            s.played_time_trial};
+}
+
+void expect_restored(const Restored& got, const Restored& want) {
+    EXPECT_EQ(got.last_code, want.last_code);
+    EXPECT_EQ(got.time_trial_game, want.time_trial_game);
+    EXPECT_EQ(got.hint_delay, want.hint_delay);
+    EXPECT_EQ(got.games_played, want.games_played);
+    EXPECT_EQ(got.puzzle, want.puzzle);
+    EXPECT_EQ(got.intermediate, want.intermediate);
+    EXPECT_EQ(got.advanced, want.advanced);
+    EXPECT_EQ(got.no_solution, want.no_solution);
+    EXPECT_EQ(got.played_time_trial, want.played_time_trial);
+}
+
+TEST_F(PlayerFileTest, RestoreTakesTheLastLineForModeAndDelayAndAllLinesForFlags) {
+    write_file(MIXED_FILE);
+    struct Case {
+        const char* name;
+        Restored want;
+    };
+    // last code, time trial, delay, games; puzzle, intermediate, advanced,
+    // no solution, played time trial
+    const Case cases[] = {
+        {"Ann Lee", {4, true, 45, 2, true, false, false, true, true}},
+        {"ann lee", {-3, true, 10, 1, false, false, false, false, true}},
+        {"Lee, Ann", {-1, false, 1000, 1, false, true, false, false, false}},
+        {"Bob", {0, false, 60, 1, false, false, true, false, false}},
+        {"Jos\xC3\xA9", {9, false, 15, 2, true, false, false, false, false}},
+        {"Dee", {6, false, 25, 2, true, false, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.set_start_up_values();
+        state.player_file_name.clear();
+        state.sign_in(c.name);
+        int last = restore_returning_player(state, dir());
+        expect_restored(restored_from(state, last), c.want);
+        EXPECT_EQ(state.game_type, c.want.time_trial_game ? TIME_TRIAL : TEN_PROBLEM);
+        EXPECT_EQ(state.ten_problem_game, !c.want.time_trial_game);
+        EXPECT_FALSE(state.combat_game);
+        EXPECT_EQ(state.player_file_name, "math.txt");
+    }
+}
+
+TEST_F(PlayerFileTest, RestoreSetsEachFirstTimeFlagFromItsGameCodes) {
+    struct Case {
+        int code;
+        bool puzzle, intermediate, advanced, no_solution;
+    };
+    const Case cases[] = {
+        {-5, false, false, false, false}, {-4, false, false, false, false},
+        {-3, false, false, false, false}, {-2, false, false, false, false},
+        {-1, false, true, false, false},  {0, false, false, true, false},
+        {1, true, false, false, false},   {2, true, false, false, false},
+        {3, true, false, false, true},    {4, true, false, false, true},
+        {5, true, false, false, false},   {6, true, false, false, false},
+        {7, true, false, false, true},    {8, true, false, false, true},
+        {9, true, false, false, false},   {10, true, false, false, false},
+        {11, true, false, false, false},  {12, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        write_file(encode_game_record(record("Ann", "12-14-2026", c.code, false, 5, 30)));
+        state.sign_in("Ann");
+        int last = restore_returning_player(state, dir());
+        expect_restored(restored_from(state, last),
+                        {c.code, false, 30, 1, c.puzzle, c.intermediate, c.advanced,
+                         c.no_solution, false});
+    }
+}
+
+TEST_F(PlayerFileTest, RestoreWithoutAMatchingLineClearsFlagsAndKeepsTheRest) {
+    // The name was listed at start-up, but its lines are gone; a twin in
+    // another case does not count.
+    write_file("\"ann\",\"12-14-2026\",4,#TRUE#,5,1000\r\n");
+    state.sign_in("Ann");
+    state.seen_puzzle_instructions = state.seen_intermediate_instructions = true;
+    state.seen_advanced_instructions = state.seen_no_solution_page = true;
+    state.played_time_trial = true;
+    state.games_played = 9;
+    state.hint_delay = 25;
+    state.set_mode(COMBAT);
+    state.time_trial_game = false;
+
+    EXPECT_EQ(restore_returning_player(state, dir()), 0);
+    expect_restored(restored_from(state, 0),
+                    {0, false, 25, 0, false, false, false, false, false});
+    EXPECT_EQ(state.game_type, TEN_PROBLEM);
+    EXPECT_TRUE(state.ten_problem_game);
+    EXPECT_TRUE(state.combat_game);  // sign-in leaves Combat to the menus
+}
+
+TEST_F(PlayerFileTest, RestoreIgnoresEveryMalformedLineOfThePlayer) {
+    for (const MalformedLine& m : malformed_lines("Ann")) {
+        SCOPED_TRACE(m.what);
+        write_file("\"Ann\",\"12-14-2026\",1,#FALSE#,5,30\r\n" + m.line + "\r\n");
+        state.set_start_up_values();
+        state.sign_in("Ann");
+        int last = restore_returning_player(state, dir());
+        expect_restored(restored_from(state, last),
+                        {1, false, 30, 1, true, false, false, false, false});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Appending a game
+
+TEST_F(PlayerFileTest, AppendCreatesTheFileAndWritesOneWholeLinePerGame) {
+    state.sign_in("Ann Lee");
+    state.game_code = 3;
+    state.hint_delay = 30;
+    EXPECT_TRUE(append_game_record(state, 1125, "12-14-2026", dir()));
+    EXPECT_EQ(state.player_file_name, "math.txt");
+    EXPECT_EQ(state.final_score, 1125);
+    EXPECT_EQ(state.games_played, 1);
+    EXPECT_FALSE(state.played_time_trial);
+
+    state.set_mode(TIME_TRIAL);
+    state.game_code = -2;
+    state.hint_delay = 1000;
+    EXPECT_TRUE(append_game_record(state, 10234, "01-02-2027", dir()));
+    EXPECT_EQ(state.final_score, 10234);
+    EXPECT_EQ(state.games_played, 2);
+    EXPECT_TRUE(state.played_time_trial);
+
+    EXPECT_EQ(file_bytes(),
+              "\"Ann Lee\",\"12-14-2026\",3,#FALSE#,1125,30\r\n"
+              "\"Ann Lee\",\"01-02-2027\",-2,#TRUE#,10234,1000\r\n");
+}
+
+TEST_F(PlayerFileTest, AppendEndsALastLineCutShortBeforeWritingItsOwn) {
+    const std::string bob = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30";
+    const std::string ann = "\"Ann\",\"12-14-2026\",2,#FALSE#,7,30\r\n";
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"empty file", "", ann},
+        {"ends with CR LF", bob + "\r\n", bob + "\r\n" + ann},
+        {"ends with LF", bob + "\n", bob + "\n" + ann},
+        {"cut before the line end", bob, bob + "\r\n" + ann},
+        {"cut between CR and LF", bob + "\r", bob + "\r\n" + ann},
+        {"cut inside a field", "\"Bo", "\"Bo\r\n" + ann},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(c.before);
+        state.sign_in("Ann");
+        state.game_code = 2;
+        state.hint_delay = 30;
+        EXPECT_TRUE(append_game_record(state, 7, "12-14-2026", dir()));
+        EXPECT_EQ(file_bytes(), c.after);
+        EXPECT_EQ(scanned_names().back(), "Ann");
+    }
+}
+
+TEST_F(PlayerFileTest, AppendedLinesComeBackAtTheNextSignIn) {
+    state.sign_in("Jos\xC3\xA9 \xC3\x91 \"");  // a double quote cannot be stored
+    state.game_code = 5;
+    EXPECT_FALSE(append_game_record(state, 5, "12-14-2026", dir()));
+
+    state.sign_in("Jos\xC3\xA9 \xC3\x91");
+    state.set_mode(TIME_TRIAL);
+    state.game_code = 0;
+    state.hint_delay = 1000;
+    ASSERT_TRUE(append_game_record(state, 480, "12-14-2026", dir()));
+    state.set_mode(TEN_PROBLEM);
+    state.game_code = 7;
+    state.hint_delay = 5;
+    ASSERT_TRUE(append_game_record(state, 9999, "12-15-2026", dir()));
+
+    GameState later;
+    later.set_start_up_values();
+    later.sign_in("Jos\xC3\xA9 \xC3\x91");
+    EXPECT_EQ(restore_returning_player(later, dir()), 7);
+    expect_restored(restored_from(later, 7), {7, false, 5, 2, true, false, true, true, true});
+    EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Jos\xC3\xA9 \xC3\x91"}));
+}
+
+TEST_F(PlayerFileTest, AppendWritesNoLineThatTheReadersWouldSkipOrMisread) {
+    const std::string before = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30\r\n";
+    struct Case {
+        const char* what;
+        std::string name;
+        int code;
+        int delay;
+        std::string date;
+    };
+    const Case cases[] = {
+        {"double quote in the name", "Ann \"Al\"", 1, 30, "12-14-2026"},
+        {"a line end in the name forges a line",
+         "Ann\",\"12-14-2026\",8,#TRUE#,9999,30\r\n\"Eve", 1, 30, "12-14-2026"},
+        {"hint delay never set", "Ann", 1, 0, "12-14-2026"},
+        {"game code out of range", "Ann", 13, 30, "12-14-2026"},
+        {"quote in the date", "Ann", 1, 30, "12\"14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(before);
+        state.sign_in(c.name);
+        state.game_code = c.code;
+        state.hint_delay = c.delay;
+        state.set_mode(TIME_TRIAL);
+        state.games_played = 3;
+        state.played_time_trial = false;
+        EXPECT_FALSE(append_game_record(state, 42, c.date, dir()));
+        EXPECT_EQ(file_bytes(), before);
+        // The game still counts for this run.
+        EXPECT_EQ(state.final_score, 42);
+        EXPECT_EQ(state.games_played, 4);
+        EXPECT_TRUE(state.played_time_trial);
+    }
+}
+
+TEST_F(PlayerFileTest, AFileThatCannotBeWrittenStopsNothing) {
+    fs::create_directory(file());  // a directory where the file should be
+    EXPECT_FALSE(create_player_file(state, dir()));
+    EXPECT_EQ(state.player_file_name, "math.txt");
+
+    state.sign_in("Ann");
+    state.game_code = 9;
+    state.hint_delay = 30;
+    state.set_mode(TIME_TRIAL);
+    state.player_file_name.clear();
+    EXPECT_FALSE(append_game_record(state, 300, "12-14-2026", dir()));
+    EXPECT_EQ(state.player_file_name, "math.txt");
+    EXPECT_EQ(state.final_score, 300);
+    EXPECT_EQ(state.games_played, 1);
+    EXPECT_TRUE(state.played_time_trial);
+
+    const std::string nowhere = (fs::path(dir()) / "no such directory").string();
+    EXPECT_FALSE(create_player_file(state, nowhere));
+    EXPECT_FALSE(append_game_record(state, 1, "12-14-2026", nowhere));
+    EXPECT_EQ(state.games_played, 2);
+}
+
+TEST_F(PlayerFileTest, AByteOrderMarkBeforeTheFirstLineIsIgnored) {
+    write_file("\xEF\xBB\xBF\"Ann\",\"12-14-2026\",1,#FALSE#,5,30\r\n");
+    EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Ann"}));
+}
+
+TEST_F(PlayerFileTest, AnOverlongLineIsSkippedAndTheNextLineRead) {
+    // Longer than any name a player can type, and longer than one read block.
+    const std::string huge(3 << 20, 'x');
+    write_file("\"" + huge + "\",\"d\",1,#FALSE#,5,30\r\n\"Ann\",\"d\",1,#FALSE#,5,30\r\n");
+    EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Ann"}));
+}
+
+}  // namespace
+}  // namespace quorbit

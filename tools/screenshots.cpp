@@ -1,0 +1,60 @@
+// Renders every window of the program to a PNG file, offscreen, to look at:
+//   QT_QPA_PLATFORM=offscreen build/quorbit_screenshots OUTPUT_DIR
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <filesystem>
+#include <iostream>
+
+#include "forms/context.h"
+#include "forms/form.h"
+#include "shell/windows.h"
+
+namespace {
+
+forms::Services quiet_services() {
+    forms::Services s;
+    s.clock = std::make_unique<forms::TestClock>();
+    s.chance = std::make_unique<forms::SeededChance>(1);
+    s.sound = std::make_unique<forms::RecordingSoundPlayer>();
+    s.printer = std::make_unique<forms::RecordingPrinter>();
+    s.messages = std::make_unique<forms::ScriptedResponder>();
+    struct NoWait : forms::Waiter {
+        void wait_ms(int) override {}
+    };
+    s.waiter = std::make_unique<NoWait>();
+    return s;
+}
+
+void save(forms::Form& form, const QString& dir) {
+    QPixmap shot = form.window()->grab();
+    QString path = dir + QLatin1Char('/') + QString::fromStdString(form.name()) + QStringLiteral(".png");
+    shot.save(path);
+    std::cout << path.toStdString() << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(dir);
+    std::filesystem::path work = std::filesystem::temp_directory_path() / "quorbit-screenshots";
+    std::filesystem::create_directories(work);
+
+    forms::Context ctx(quiet_services(), /*real_timers=*/false);
+    ctx.directory = work.string();
+    quorbit::register_windows(ctx);
+    ctx.state.player_names = {"Ann Lee", "bob", "Carla", "Dmitri Ivanov"};
+    ctx.state.sign_in("Ann Lee");
+
+    // Each window in turn, opened as the program opens it, with a sample player.
+    for (const char* name : {"startup_form", "name_form", "welcome_form", "Good_bye_form"}) {
+        if (forms::Form* form = ctx.open(name)) {
+            save(*form, dir);
+            form->discard();
+        }
+        forms::Context::flush_deferred();
+    }
+    return 0;
+}
