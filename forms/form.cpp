@@ -35,13 +35,16 @@ FormWindow::FormWindow(Form& form) : form_(form) {}
 
 void FormWindow::closeEvent(QCloseEvent* event) { form_.handle_close_event(event); }
 
-Form::Form(Context& context, const std::string& layout_name) : context_(context), name_(layout_name) {
+Form::Form(Context& context, const std::string& layout_name) : Form(context, layout_name, layout_name) {}
+
+Form::Form(Context& context, const std::string& layout_name, const std::string& window_name)
+    : context_(context), name_(window_name) {
     window_ = new FormWindow(*this);
-    window_->setObjectName(QString::fromStdString(layout_name));
+    window_->setObjectName(QString::fromStdString(window_name));
     client_ = new ClientArea(*this, window_);
     client_->setMouseTracking(true);
     window_->setCentralWidget(client_);
-    build_from_resource();
+    build_from_resource(layout_name);
     loaded_ = true;
 }
 

@@ -73,6 +73,8 @@ class Form : public QObject {
 public:
     // Builds the window and its controls from the layout of that name.
     Form(Context& context, const std::string& layout_name);
+    // A window of another name built from that layout (stand-ins in tests).
+    Form(Context& context, const std::string& layout_name, const std::string& window_name);
     ~Form() override;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -191,7 +193,7 @@ private:
     T& bind(const std::string& name, int index) const {
         return *checked_cast<T>(&control(name, index), name, index);
     }
-    void build_from_resource();
+    void build_from_resource(const std::string& layout_name);
     void build_controls(const QJsonObject& parent_spec, QWidget* parent);
     Control* build_control(const QJsonObject& spec, QWidget* parent, int index_override,
                            bool force_hidden);

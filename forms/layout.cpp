@@ -51,9 +51,9 @@ std::string text_of(const QJsonObject& spec, const char* key) { return spec.valu
 
 }  // namespace
 
-void Form::build_from_resource() {
-    QFile file(QStringLiteral(":/layouts/") + QString::fromStdString(name_) + QStringLiteral(".json"));
-    if (!file.open(QIODevice::ReadOnly)) throw LayoutError("no layout for " + name_);
+void Form::build_from_resource(const std::string& layout_name) {
+    QFile file(QStringLiteral(":/layouts/") + QString::fromStdString(layout_name) + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly)) throw LayoutError("no layout " + layout_name);
     QJsonParseError error{};
     QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (doc.isNull()) throw LayoutError("layout " + name_ + ": " + error.errorString().toStdString());

@@ -24,7 +24,7 @@ const QCursor& hand_cursor();
 
 // The installed family that stands in for a font name of the layouts.
 QString font_family(const std::string& name);
-// A font for the spec, sized in whole pixels for the given dots per inch.
+// A font as a layout describes it, sized in whole pixels for the given dots per inch.
 QFont make_font(const FontSpec& spec, int dpi);
 
 }  // namespace forms

@@ -1,0 +1,402 @@
+// Start-up, sign-in, welcome and farewell, driven as a player drives them.
+#include <QListWidget>
+
+#include "forms/pictures.h"
+#include "harness.h"
+#include "shell/player_file.h"
+#include "shell/windows.h"
+
+using namespace forms;
+using namespace quorbit;
+using testing_support::Program;
+
+namespace {
+
+const char* const LARGE_FONT_TEXT =
+    "Quorbit requires small fonts (the default windows setting) to display properly.\r\rTo change your fonts:\r"
+    "1.  Right click anywhere on your Desktop\r2.  Select Properties\r3.  Click on Settings\r"
+    "4.  click on the advanced button\r5. Select small fonts\r\r"
+    "Click on yes if you'd like to continue the game anyway\r"
+    "Click on no if you'd like to exit the game and adjust your screen settings";
+
+const MessageBox QUIT_BOX{"Are You Sure You Want To Quit?", "Quit?", Buttons::YesNo, Icon::Question, Answer::No};
+
+// A stand-in for a window that other parts of the game provide.
+void stand_in(Program& p, const std::string& name) {
+    p.ctx().register_window(name, [name](Context& c) { return std::make_unique<Form>(c, "forms_test_form", name); });
+}
+
+std::string line(const std::string& name, int code, bool time_trial, int delay) {
+    return encode_game_record(GameRecord{name, "12-01-2026", code, time_trial, 500, delay});
+}
+
+struct ShellTest : ::testing::Test {
+    Program p;
+
+    // Starts the program and lets the splash lead on to the sign-in window.
+    name_form& start(const std::string& player_file) {
+        p.write_player_file(player_file);
+        p.ctx().open("startup_form");
+        auto& timer = p.window<startup_form>("startup_form").timer("Timer1");
+        for (int i = 0; i < 3; ++i) timer.fire();
+        p.settle();
+        return p.window<name_form>("name_form");
+    }
+
+    void type_name(name_form& w, const std::string& name) {
+        w.text_box("player_name_textbox").set_text("");
+        w.text_box("player_name_textbox").type(name);
+    }
+
+    void sign_in_new(const std::string& name) {
+        auto& w = start("");
+        type_name(w, name);
+        w.ok_button_Click();
+        p.settle();
+    }
+};
+
+// ------------------------------------------------------------ start-up
+
+TEST_F(ShellTest, StartUpGivesTheSharedStateItsValuesAndCreatesThePlayerFile) {
+    p.state().game_code = 7;
+    p.state().sound_on = false;
+    p.state().set_mode(COMBAT);
+    p.ctx().open("startup_form");
+    const GameState& s = p.state();
+    EXPECT_EQ(s.game_code, -1);
+    EXPECT_TRUE(s.sound_on);
+    EXPECT_EQ(s.game_type, TEN_PROBLEM);
+    EXPECT_TRUE(s.ten_problem_game);
+    EXPECT_FALSE(s.time_trial_game);
+    EXPECT_FALSE(s.combat_game);
+    EXPECT_EQ(s.hint_delay, 30);
+    EXPECT_TRUE(s.no_level_chosen_yet);
+    EXPECT_FALSE(s.seen_puzzle_instructions);
+    EXPECT_FALSE(s.seen_no_solution_page);
+    EXPECT_EQ(s.player_file_name, "math.txt");
+    EXPECT_TRUE(std::filesystem::is_regular_file(p.player_file()));
+    EXPECT_EQ(p.read_player_file(), "");
+    EXPECT_TRUE(p.boxes().asked.empty());
+}
+
+TEST_F(ShellTest, SplashLeadsToSignInOnTheThirdTickWithTheNamesRead) {
+    p.write_player_file(line("Zoe", 1, false, 30) + line("ann", 2, false, 30) + line("Zoe", 3, false, 30));
+    p.ctx().open("startup_form");
+    auto& timer = p.window<startup_form>("startup_form").timer("Timer1");
+    EXPECT_TRUE(timer.enabled());
+    timer.fire();
+    timer.fire();
+    EXPECT_TRUE(p.is_open("startup_form"));
+    EXPECT_FALSE(p.is_open("name_form"));
+    timer.fire();
+    EXPECT_FALSE(p.is_open("startup_form"));
+    auto& sign_in = p.window<name_form>("name_form");
+    auto& list = sign_in.list_box("player_name_list");
+    ASSERT_EQ(list.list_count(), 2);
+    EXPECT_EQ(list.list(0), "ann");  // sorted ignoring case
+    EXPECT_EQ(list.list(1), "Zoe");
+}
+
+TEST_F(ShellTest, FontCheckMeasuresTheDefaultFontAgainstSeventyPixels) {
+    p.ctx().font_dpi = 96;
+    Form small(p.ctx(), "startup_form");
+    EXPECT_LE(small.label("font_test_label").width(), 70);
+    p.ctx().font_dpi = 120;
+    Form large(p.ctx(), "startup_form");
+    EXPECT_GT(large.label("font_test_label").width(), 70);
+}
+
+TEST_F(ShellTest, LargeFontsAskFirstAndNoEndsTheProgramBeforeAnythingElse) {
+    p.ctx().font_dpi = 120;
+    p.boxes().will_answer(Answer::No);
+    EXPECT_EQ(p.ctx().open("startup_form"), nullptr);
+    ASSERT_EQ(p.boxes().asked.size(), 1u);
+    EXPECT_EQ(p.boxes().asked[0], (MessageBox{LARGE_FONT_TEXT, "Please Change Screen Resolution", Buttons::YesNo,
+                                              Icon::Exclamation, Answer::Yes}));
+    EXPECT_TRUE(p.ctx().ended());
+    EXPECT_FALSE(std::filesystem::exists(p.player_file()));
+}
+
+TEST_F(ShellTest, LargeFontsYesGoesOnAsUsual) {
+    p.ctx().font_dpi = 120;
+    p.boxes().will_answer(Answer::Yes);
+    ASSERT_NE(p.ctx().open("startup_form"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(p.player_file()));
+    EXPECT_TRUE(p.window<startup_form>("startup_form").timer("Timer1").enabled());
+}
+
+// ------------------------------------------------------------ sign-in
+
+TEST_F(ShellTest, OkIsEnabledByAnyChangeAndDisabledAfterEachRefusal) {
+    auto& w = start(line("Ann Lee", 1, false, 30) + line("Zed", 1, false, 30));
+    Button& ok = w.button("ok_button");
+    EXPECT_FALSE(ok.enabled());
+    EXPECT_EQ(ok.pointer(), Pointer::Hand);
+    EXPECT_EQ(w.button("exit_command").pointer(), Pointer::Hand);
+
+    struct Case {
+        std::string typed;
+        MessageBox box;
+    } cases[] = {
+        {"", {"You must enter your name to play!", "Name", Buttons::Ok, Icon::Exclamation, Answer::Ok}},
+        {"ann lee",
+         {"Sorry, your first name is already being used by another player.  Please enter your first and last name.",
+          "Name Error", Buttons::Ok, Icon::Exclamation, Answer::Ok}},
+        {"ZED",
+         {"Sorry, your first name is already being used by another player.  Please enter your first and last name.",
+          "Name Error", Buttons::Ok, Icon::Exclamation, Answer::Ok}},
+    };
+    for (const auto& c : cases) {
+        type_name(w, c.typed + "x");
+        w.text_box("player_name_textbox").set_text(c.typed);
+        EXPECT_TRUE(ok.enabled()) << c.typed;
+        testing_support::click(*ok.push_button());
+        ASSERT_FALSE(p.boxes().asked.empty());
+        EXPECT_EQ(p.boxes().asked.back(), c.box) << c.typed;
+        EXPECT_FALSE(ok.enabled()) << c.typed;
+        EXPECT_TRUE(p.is_open("name_form"));
+    }
+    EXPECT_EQ(p.state().player_name, "");
+}
+
+TEST_F(ShellTest, ANameTheFileCannotHoldIsRefusedPlainly) {
+    auto& w = start("");
+    for (std::string bad : {std::string("Ann \"the great\""), std::string("Tab\tName")}) {
+        w.text_box("player_name_textbox").set_text(bad);
+        w.ok_button_Click();
+        ASSERT_FALSE(p.boxes().asked.empty());
+        EXPECT_EQ(p.boxes().asked.back().title, "Name Error");
+        EXPECT_NE(p.boxes().asked.back().text.find("quotation marks"), std::string::npos);
+        EXPECT_FALSE(w.button("ok_button").enabled());
+        EXPECT_TRUE(p.is_open("name_form"));
+    }
+}
+
+TEST_F(ShellTest, EnterSignsInEvenWhileOkIsDisabled) {
+    auto& w = start("");
+    w.text_box("player_name_textbox").set_text("Maya Rose");
+    w.button("ok_button").set_enabled(false);
+    p.sound().played.clear();
+    w.text_box("player_name_textbox").type("\r");
+    p.settle();
+    EXPECT_FALSE(p.is_open("name_form"));
+    auto& welcome = p.window<welcome_form>("welcome_form");
+    EXPECT_EQ(p.state().player_name, "Maya Rose");
+    EXPECT_EQ(p.state().player_first_name, "Maya");
+    EXPECT_EQ(welcome.label("welcome_label").caption(), "Welcome, Maya!!!");
+    EXPECT_EQ(p.sound().played, std::vector<std::string>{"Musica.wav"});
+    // A new player keeps the start-up values.
+    EXPECT_EQ(p.state().hint_delay, 30);
+    EXPECT_EQ(p.state().games_played, 0);
+    EXPECT_EQ(p.state().game_type, TEN_PROBLEM);
+}
+
+TEST_F(ShellTest, NamesAreTakenAsTyped) {
+    struct Case {
+        std::string typed, first;
+    } cases[] = {{"Ann Lee", "Ann"}, {"Ann", "Ann"}, {"   ", ""}, {" Bo", ""}, {"Ann  Lee ", "Ann"}};
+    for (const auto& c : cases) {
+        Program fresh;
+        fresh.ctx().open("startup_form");
+        for (int i = 0; i < 3; ++i) fresh.window<startup_form>("startup_form").timer("Timer1").fire();
+        auto& w = fresh.window<name_form>("name_form");
+        w.text_box("player_name_textbox").set_text(c.typed);
+        w.ok_button_Click();
+        EXPECT_EQ(fresh.state().player_name, c.typed);
+        EXPECT_EQ(fresh.state().player_first_name, c.first) << '"' << c.typed << '"';
+        EXPECT_TRUE(fresh.is_open("welcome_form"));
+    }
+}
+
+TEST_F(ShellTest, ReturningPlayersGoBackToTheirLastGame) {
+    struct Case {
+        int code;
+        const char* window;
+        int seconds;
+    } cases[] = {{3, "threeDM", 150}, {1, "threeDM", 150}, {6, "threeD4", 240}, {12, "threeDS", 240}};
+    for (const auto& c : cases) {
+        Program fresh;
+        for (const char* w : {"threeDM", "threeD4", "threeDS", "no_solution_form"}) stand_in(fresh, w);
+        fresh.write_player_file(line("Ann", -2, false, 15) + line("Ann", c.code, true, 1000));
+        fresh.ctx().open("startup_form");
+        for (int i = 0; i < 3; ++i) fresh.window<startup_form>("startup_form").timer("Timer1").fire();
+        auto& w = fresh.window<name_form>("name_form");
+        w.list_box("player_name_list").double_click_entry(0);
+        EXPECT_TRUE(fresh.is_open(c.window)) << c.code;
+        EXPECT_FALSE(fresh.is_open("name_form"));
+        EXPECT_FALSE(fresh.is_open("no_solution_form"));
+        EXPECT_EQ(fresh.state().game_code, c.code);
+        EXPECT_EQ(fresh.state().time_trial_seconds, c.seconds);
+        EXPECT_EQ(fresh.state().game_type, TIME_TRIAL);
+        EXPECT_EQ(fresh.state().hint_delay, 1000);
+        EXPECT_EQ(fresh.state().games_played, 2);
+    }
+}
+
+TEST_F(ShellTest, AReturningWarmUpPlayerIsWelcomedWithThatWarmUp) {
+    auto& w = start(line("Ann", 5, false, 30) + line("Ann", -3, true, 45));
+    p.sound().played.clear();
+    w.list_box("player_name_list").double_click_entry(0);
+    p.settle();
+    EXPECT_EQ(p.sound().played, std::vector<std::string>{"Musica.wav"});
+    EXPECT_EQ(p.state().game_code, -3);
+    EXPECT_TRUE(p.state().time_trial_game);
+    EXPECT_TRUE(p.state().seen_puzzle_instructions);
+    EXPECT_EQ(p.window<welcome_form>("welcome_form").label("welcome_label").caption(), "Welcome, Ann!!!");
+}
+
+TEST_F(ShellTest, DoubleClickWithoutAnEntryDoesNothing) {
+    auto& w = start(line("Ann", 1, false, 30));
+    w.list_box("player_name_list").double_click_entry(-1);
+    EXPECT_TRUE(p.is_open("name_form"));
+    EXPECT_EQ(p.state().player_name, "");
+}
+
+TEST_F(ShellTest, SignInExitEndsAtOnceAndTheCloseBoxAsksFirst) {
+    auto& w = start("");
+    p.boxes().will_answer(Answer::No);
+    w.exit_command_Click();
+    EXPECT_EQ(p.boxes().asked.back(), QUIT_BOX);
+    EXPECT_TRUE(p.is_open("name_form"));
+    p.boxes().will_answer(Answer::Yes);
+    w.close_box();
+    EXPECT_TRUE(p.is_open("Good_bye_form"));
+    EXPECT_FALSE(p.ctx().ended());
+    p.ctx().find("Good_bye_form")->unload();
+    EXPECT_TRUE(p.ctx().ended());
+}
+
+TEST_F(ShellTest, SignInExitYesEndsWithoutTheFarewell) {
+    auto& w = start("");
+    p.boxes().will_answer(Answer::Yes);
+    w.exit_command_Click();
+    EXPECT_TRUE(p.ctx().ended());
+    EXPECT_EQ(p.ctx().find("Good_bye_form"), nullptr);
+}
+
+// ------------------------------------------------------------ welcome
+
+TEST_F(ShellTest, WelcomeGreetsAndTheFaceFollowsTheGreeting) {
+    sign_in_new("Christopher Robin");
+    auto& w = p.window<welcome_form>("welcome_form");
+    Label& greeting = w.label("welcome_label");
+    EXPECT_EQ(greeting.caption(), "Welcome, Christopher!!!");
+    EXPECT_EQ(w.image("happy_face_image").left(), greeting.left() + greeting.width() + 20);
+    EXPECT_EQ(w.image("happy_face_image").top(), 25);
+    for (const char* b : {"basic_button", "intermediate_button", "advanced_button", "main_game_command",
+                          "grand_overview_button", "exit_command"}) {
+        EXPECT_EQ(w.button(b).pointer(), Pointer::Hand) << b;
+    }
+    EXPECT_TRUE(w.enabled());
+}
+
+TEST_F(ShellTest, WelcomeButtonsLeadIntoTheGamesThroughTheirTutorialsOnce) {
+    for (const char* w : {"multple_choice_instructions_form", "Multiple_Choice_form", "instructions_form", "threeDM",
+                          "basic_warmup_selection_form", "grand_overview_form"}) {
+        stand_in(p, w);
+    }
+    struct Case {
+        const char* button;
+        int code;
+        const char* first;
+        const char* then;
+    } cases[] = {{"intermediate_button", -1, "multple_choice_instructions_form", "Multiple_Choice_form"},
+                 {"advanced_button", 0, "multple_choice_instructions_form", "Multiple_Choice_form"}};
+    sign_in_new("Ann");
+    for (const auto& c : cases) {
+        for (const char* expected : {c.first, c.then}) {
+            for (Form* f : p.ctx().open_forms()) f->discard();
+            p.settle();
+            auto* w = static_cast<welcome_form*>(p.ctx().open("welcome_form"));
+            testing_support::click(*w->button(c.button).push_button());
+            p.settle();
+            EXPECT_TRUE(p.is_open(expected)) << c.button;
+            EXPECT_FALSE(p.is_open("welcome_form")) << c.button;
+            EXPECT_EQ(p.state().game_code, c.code);
+        }
+    }
+}
+
+TEST_F(ShellTest, MainPuzzleGamesShowsTheTutorialToANewPlayerAndLevelOneAfter) {
+    stand_in(p, "instructions_form");
+    stand_in(p, "threeDM");
+    sign_in_new("Ann");
+    p.window<welcome_form>("welcome_form").main_game_command_Click();
+    EXPECT_TRUE(p.is_open("instructions_form"));
+    EXPECT_EQ(p.state().game_code, -1);
+
+    p.state().seen_puzzle_instructions = true;
+    p.ctx().find("instructions_form")->discard();
+    p.settle();
+    p.ctx().open("welcome_form");
+    p.window<welcome_form>("welcome_form").main_game_command_Click();
+    EXPECT_TRUE(p.is_open("threeDM"));
+    EXPECT_EQ(p.state().game_code, 1);
+    EXPECT_EQ(p.state().time_trial_seconds, 150);
+}
+
+TEST_F(ShellTest, BasicWaitsDisabledBehindTheChooserAndOverviewOpensAbove) {
+    stand_in(p, "basic_warmup_selection_form");
+    stand_in(p, "grand_overview_form");
+    sign_in_new("Ann");
+    auto& w = p.window<welcome_form>("welcome_form");
+    w.grand_overview_button_Click();
+    EXPECT_TRUE(p.is_open("grand_overview_form"));
+    EXPECT_TRUE(w.enabled());
+    w.basic_button_Click();
+    EXPECT_TRUE(p.is_open("basic_warmup_selection_form"));
+    EXPECT_TRUE(p.is_open("welcome_form"));
+    EXPECT_FALSE(w.enabled());
+}
+
+TEST_F(ShellTest, ButtonsOfWindowsNotYetThereDoNothing) {
+    sign_in_new("Ann");
+    auto& w = p.window<welcome_form>("welcome_form");
+    p.sound().played.clear();
+    for (const char* b : {"basic_button", "intermediate_button", "advanced_button", "main_game_command",
+                          "grand_overview_button"}) {
+        w.button(b).fire_click();
+    }
+    p.settle();
+    EXPECT_TRUE(p.is_open("welcome_form"));
+    EXPECT_TRUE(w.enabled());
+    EXPECT_EQ(p.state().game_code, -1);
+    EXPECT_TRUE(p.sound().played.empty());
+}
+
+TEST_F(ShellTest, WelcomeCloseBoxAsksAndYesSaysGoodbye) {
+    sign_in_new(" Bo");
+    auto& w = p.window<welcome_form>("welcome_form");
+    p.boxes().will_answer(Answer::No);
+    w.close_box();
+    EXPECT_TRUE(p.is_open("welcome_form"));
+    p.boxes().will_answer(Answer::Yes);
+    w.close_box();
+    EXPECT_FALSE(p.is_open("welcome_form"));
+    auto& bye = p.window<Good_bye_form>("Good_bye_form");
+    EXPECT_EQ(bye.label("goodbye_label").caption(), "Goodbye, !!!");
+    EXPECT_EQ(bye.caption(), "  Quorbit");
+    bye.CONTINUE_COMMAND_Click();
+    EXPECT_TRUE(p.ctx().ended());
+    EXPECT_TRUE(p.ctx().open_forms().empty());
+}
+
+TEST_F(ShellTest, SoundOffSilencesTheClickSound) {
+    auto& w = start("");
+    p.state().sound_on = false;
+    p.sound().played.clear();
+    w.text_box("player_name_textbox").set_text("Ann");
+    w.ok_button_Click();
+    EXPECT_TRUE(p.sound().played.empty());
+}
+
+TEST(Pictures, EveryPictureTheLayoutsNameExists) {
+    for (const char* name : {"splash", "goodbye", "quorbit_icon", "hand", "happy_face", "welcome_star", "book",
+                             "sign_in"}) {
+        EXPECT_TRUE(picture_exists(name)) << name;
+    }
+    EXPECT_EQ(picture_size("splash"), QSize(536, 284));
+}
+
+}  // namespace
