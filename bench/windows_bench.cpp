@@ -1,0 +1,90 @@
+// Opening each window offscreen, and the memory the program holds at sign-in.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "forms/context.h"
+#include "forms/form.h"
+#include "shell/windows.h"
+
+namespace {
+
+forms::Services quiet_services() {
+    forms::Services s;
+    s.clock = std::make_unique<forms::TestClock>();
+    s.chance = std::make_unique<forms::SeededChance>(1);
+    s.sound = std::make_unique<forms::RecordingSoundPlayer>();
+    s.printer = std::make_unique<forms::RecordingPrinter>();
+    s.messages = std::make_unique<forms::ScriptedResponder>();
+    struct NoWait : forms::Waiter {
+        void wait_ms(int) override {}
+    };
+    s.waiter = std::make_unique<NoWait>();
+    return s;
+}
+
+std::unique_ptr<forms::Context> make_context() {
+    auto ctx = std::make_unique<forms::Context>(quiet_services(), false);
+    ctx->directory = (std::filesystem::temp_directory_path() / "quorbit-bench").string();
+    std::filesystem::create_directories(ctx->directory);
+    quorbit::register_windows(*ctx);
+    for (int i = 0; i < 40; ++i) ctx->state.player_names.push_back("Player " + std::to_string(i));
+    ctx->state.sign_in("Player 1");
+    return ctx;
+}
+
+long resident_kb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+void open_window(benchmark::State& state, const char* name) {
+    auto ctx = make_context();
+    for (auto _ : state) {
+        forms::Form* f = ctx->open(name);
+        benchmark::DoNotOptimize(f);
+        if (f) f->discard();
+        forms::Context::flush_deferred();
+    }
+}
+
+void BM_open_startup_form(benchmark::State& s) { open_window(s, "startup_form"); }
+void BM_open_name_form(benchmark::State& s) { open_window(s, "name_form"); }
+void BM_open_welcome_form(benchmark::State& s) { open_window(s, "welcome_form"); }
+void BM_open_Good_bye_form(benchmark::State& s) { open_window(s, "Good_bye_form"); }
+BENCHMARK(BM_open_startup_form)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_name_form)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_welcome_form)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_Good_bye_form)->Unit(benchmark::kMillisecond);
+
+// The program as it stands at the sign-in window: resident memory in kB.
+void BM_resident_at_sign_in(benchmark::State& state) {
+    auto ctx = make_context();
+    forms::Form* f = ctx->open("name_form");
+    for (auto _ : state) benchmark::DoNotOptimize(f);
+    state.counters["resident_kB"] = static_cast<double>(resident_kb());
+}
+BENCHMARK(BM_resident_at_sign_in)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
