@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "forms/context.h"
@@ -41,11 +42,17 @@ int main(int argc, char** argv) {
     QDir().mkpath(dir);
     std::filesystem::path work = std::filesystem::temp_directory_path() / "quorbit-screenshots";
     std::filesystem::create_directories(work);
+    {
+        // A few sample players, so that the sign-in list has names to show.
+        std::ofstream sample(work / "math.txt", std::ios::binary | std::ios::trunc);
+        for (const char* name : {"Ann Lee", "bob", "Carla", "Dmitri Ivanov"}) {
+            sample << '"' << name << "\",\"12-01-2026\",-1,#FALSE#,700,30\r\n";
+        }
+    }
 
     forms::Context ctx(quiet_services(), /*real_timers=*/false);
     ctx.directory = work.string();
     quorbit::register_windows(ctx);
-    ctx.state.player_names = {"Ann Lee", "bob", "Carla", "Dmitri Ivanov"};
     ctx.state.sign_in("Ann Lee");
 
     // Each window in turn, opened as the program opens it, with a sample player.
