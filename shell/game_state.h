@@ -2,6 +2,7 @@
 // which settings, and which first-time pages the player has already seen.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct GameState {
     bool played_time_trial = false;
     bool no_level_chosen_yet = false;
     std::string player_file_name;
+    // The warm-up that a tutorial opened from a Help menu is to show (-1
+    // Intermediate, 0 Advanced); the game code changes only when the tutorial
+    // leads into that warm-up, so the window below keeps its own game.
+    std::optional<int> warmup_tutorial_code;
 
     int player_count() const { return static_cast<int>(player_names.size()); }
 

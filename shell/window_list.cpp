@@ -1,3 +1,4 @@
+#include "puzzle3/threeDM.h"
 #include "shell/windows.h"
 
 namespace quorbit {
@@ -14,6 +15,7 @@ void register_windows(forms::Context& ctx) {
     add<name_form>(ctx, "name_form");
     add<welcome_form>(ctx, "welcome_form");
     add<Good_bye_form>(ctx, "Good_bye_form");
+    add<threeDM>(ctx, "threeDM");
 }
 
 }  // namespace quorbit

@@ -9,6 +9,7 @@
 
 #include "forms/context.h"
 #include "forms/form.h"
+#include "puzzle3/threeDM.h"
 #include "shell/windows.h"
 
 namespace {
@@ -60,6 +61,21 @@ int main(int argc, char** argv) {
         if (forms::Form* form = ctx.open(name)) {
             save(*form, dir);
             form->discard();
+        }
+        forms::Context::flush_deferred();
+    }
+
+    // The three-number puzzle at each level, with a problem on the board.
+    ctx.state.seen_puzzle_instructions = true;
+    for (int level = 1; level <= 4; ++level) {
+        ctx.state.game_code = level;
+        if (auto* puzzle = dynamic_cast<quorbit::threeDM*>(ctx.open("threeDM"))) {
+            puzzle->start_image_Click();
+            QPixmap shot = puzzle->window()->grab();
+            QString path = dir + QStringLiteral("/threeDM_level") + QString::number(level) + QStringLiteral(".png");
+            shot.save(path);
+            std::cout << path.toStdString() << "\n";
+            puzzle->discard();
         }
         forms::Context::flush_deferred();
     }

@@ -1,0 +1,58 @@
+#include "puzzle3/step_results.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace quorbit {
+
+namespace {
+
+[[noreturn]] void no_such_operation(int operation) {
+    throw std::out_of_range("no operation number " + std::to_string(operation));
+}
+
+}  // namespace
+
+int StepResults::operator[](int operation) const {
+    switch (operation) {
+        case ADDITION: return sum;
+        case SUBTRACTION: return difference;
+        case MULTIPLICATION: return product;
+        case DIVISION: return quotient;
+    }
+    no_such_operation(operation);
+}
+
+StepResults compute_step_results(int a, int b) {
+    const std::int64_t x = a;
+    const std::int64_t y = b;
+    StepResults results;
+    results.sum = static_cast<int>(x + y);
+    results.difference = static_cast<int>(x > y ? x - y : y - x);
+
+    const std::int64_t product = x * y;
+    results.product = product < PRODUCT_LIMIT ? static_cast<int>(product) : impossible_result;
+
+    results.quotient = impossible_result;
+    if (x != 0 && y != 0) {
+        // Equal numbers divide a by b.
+        const std::int64_t larger = x >= y ? x : y;
+        const std::int64_t smaller = x >= y ? y : x;
+        const std::int64_t q = larger / smaller;  // rounded toward zero
+        if (smaller * q == larger) results.quotient = static_cast<int>(q);
+    }
+    return results;
+}
+
+const char* operation_text(int operation) {
+    switch (operation) {
+        case ADDITION: return " + ";
+        case SUBTRACTION: return " - ";
+        case MULTIPLICATION: return " X ";
+        case DIVISION: return " / ";
+    }
+    no_such_operation(operation);
+}
+
+}  // namespace quorbit
