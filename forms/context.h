@@ -47,6 +47,8 @@ public:
     std::string directory = ".";
     // The dots per inch that font sizes are measured with.
     int font_dpi = 96;
+    // The player has been told that games cannot be saved (told once a run).
+    bool told_games_unsaved = false;
 
     Clock& clock() { return *services_.clock; }
     Chance& chance() { return *services_.chance; }

@@ -242,14 +242,16 @@ void Line::paintEvent(QPaintEvent*) {
 Container::Container(Form& form, QWidget* parent, std::string name, int index)
     : Control(form, parent, Kind::Container, std::move(name), index) {}
 
-QImage Container::image() const {
-    QImage img(size(), QImage::Format_RGB32);
-    img.fill(qcolor(back_));
-    if (!picture_.empty()) {
-        QPainter p(&img);
-        p.drawPixmap(0, 0, picture_pixmap(picture_));
+const QImage& Container::image() const {
+    if (image_.isNull() || image_.size() != size()) {
+        image_ = QImage(size(), QImage::Format_RGB32);
+        image_.fill(qcolor(back_));
+        if (!picture_.empty()) {
+            QPainter p(&image_);
+            p.drawPixmap(0, 0, picture_pixmap(picture_));
+        }
     }
-    return img;
+    return image_;
 }
 
 void Container::paintEvent(QPaintEvent*) {

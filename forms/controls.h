@@ -204,20 +204,22 @@ public:
     Container(Form& form, QWidget* parent, std::string name, int index);
 
     Color back_color() const { return back_; }
-    void set_back_color(Color c) { back_ = c; update(); }
+    void set_back_color(Color c) { back_ = c; image_ = QImage(); update(); }
     const std::string& picture() const { return picture_; }
-    void set_picture(const std::string& picture) { picture_ = picture; update(); }
+    void set_picture(const std::string& picture) { picture_ = picture; image_ = QImage(); update(); }
     void set_border(bool on) { border_ = on; update(); }
     // What the container shows of itself (back colour and picture), as pixels.
-    QImage image() const;
+    const QImage& image() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override { image_ = QImage(); }
 
 private:
     Color back_ = colors::button_face;
     std::string picture_;
     bool border_ = false;
+    mutable QImage image_;
 };
 
 class Button : public Control {

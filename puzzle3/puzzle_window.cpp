@@ -1,5 +1,9 @@
 #include "puzzle3/puzzle_window.h"
 
+#include <cstdint>
+
+#include "shell/numbers.h"
+
 namespace quorbit {
 
 void PuzzleWindow::press_feedback(forms::Control& pressed, forms::Control& look, int box_x, int box_y,
@@ -15,6 +19,28 @@ void PuzzleWindow::press_feedback(forms::Control& pressed, forms::Control& look,
         look.set_visible(false);
         if (click) click();
     };
+}
+
+namespace {
+void stamp_walk(forms::Form& form, const forms::Container& picture, int from_x, int from_y, int to_x, int to_y,
+                int steps) {
+    std::int64_t dx = to_x - from_x;
+    std::int64_t dy = to_y - from_y;
+    for (int i = 1; i <= steps; ++i) {
+        int x = static_cast<int>(round_half_even(from_x * std::int64_t{steps} + i * dx, steps));
+        int y = static_cast<int>(round_half_even(from_y * std::int64_t{steps} + i * dy, steps));
+        form.stamp(picture, x, y);
+    }
+}
+}  // namespace
+
+void PuzzleWindow::draw_number_trail(const forms::Container& cube, int from_x, int from_y, int to_x, int to_y) {
+    stamp_walk(*this, cube, from_x, from_y, to_x, to_y, 200);
+}
+
+void PuzzleWindow::erase_number_trail(const forms::Container& patch, int from_x, int from_y, int to_x, int to_y) {
+    stamp_walk(*this, patch, from_x, from_y, to_x, to_y, 20);
+    client()->update();
 }
 
 }  // namespace quorbit

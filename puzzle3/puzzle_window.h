@@ -20,6 +20,12 @@ protected:
     // `on_press` runs first and says whether to show the look (it may place it).
     void press_feedback(forms::Control& pressed, forms::Control& look, int box_x, int box_y,
                         std::function<bool()> on_press = {});
+
+    // The trail of a flying number: 200 stamps of the cube picture from one
+    // point to another (pixels), and its wipe, 20 stamps of a patch in the
+    // window's colour followed by a repaint.
+    void draw_number_trail(const forms::Container& cube, int from_x, int from_y, int to_x, int to_y);
+    void erase_number_trail(const forms::Container& patch, int from_x, int from_y, int to_x, int to_y);
 };
 
 }  // namespace quorbit

@@ -1,5 +1,6 @@
 #include "puzzle3/threeDM.h"
 
+#include "puzzle3/scoring.h"
 #include "puzzle3/three_number_problem.h"
 #include "shell/numbers.h"
 #include "shell/sound_cues.h"
@@ -45,6 +46,26 @@ const char* const UNSOLVABLE_BUTTON[4] = {"no_solution_label", "no_solution_blac
 threeDM::threeDM(forms::Context& ctx) : PuzzleWindow(ctx, "threeDM") {
     menu_ = std::make_unique<GameMenu>(*this, MenuWindow::threeDM);
     image("start_image").on_click = [this] { start_image_Click(); };
+    for (int i = 0; i < 3; ++i) label("puzzle_square", i).on_click = [this, i] { puzzle_square_Click(i); };
+    label("first_step_answer_label").on_click = [this] { first_step_answer_label_Click(); };
+    for (int op = 0; op < 8; ++op) {
+        label(OPERATION_LABELS[op]).on_click = [this, op] { operation_label_Click(op / 4 + 1, op % 4 + 1); };
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+        label(std::string(SLOT_LABELS[slot]) + "_cover").on_click = [this, slot] { slot_cover_Click(slot); };
+    }
+    image("first_step_error_image").on_click = [this] { first_step_error_image_Click(); };
+    image("second_step_error_image").on_click = [this] { second_step_error_image_Click(); };
+    image("erase_image").on_click = [this] { erase_image_Click(); };
+    image("SHOW_FIRST_HINT_IMAGE").on_click = [this] { SHOW_FIRST_HINT_IMAGE_Click(); };
+    image("no_solution_image").on_click = [this] { no_solution_image_Click(); };
+    button("skip_problem_command").on_click = [this] { skip_problem_command_Click(); };
+    for (const char* name : {"q_player_label", "q_player_score_label", "q_combat_instructions_label",
+                             "p_player_label", "p_player_score_label", "p_combat_instructions_label"}) {
+        label(name).on_click = [this] { combat_label_Click(); };
+    }
+    timer("Timer1").on_timer = [this] { Timer1_Timer(); };
+    timer("Timer2").on_timer = [this] { Timer2_Timer(); };
     wire_press_feedback();
 }
 
@@ -219,8 +240,17 @@ void threeDM::Form_Load() {
 // ------------------------------------------------------------ problem start
 
 void threeDM::start_image_Click() {
+    forms::Context& ctx = context();
     const std::string caption = label("start_label").caption();
-    if (caption == "Play Again" || caption == "show scores") return;
+    if (caption == "show scores") {
+        move_on_to("show_scores_form");
+        return;
+    }
+    if (caption == "Play Again") {
+        move_on();
+        if (auto* fresh = dynamic_cast<threeDM*>(ctx.open("threeDM"))) fresh->start_image_Click();
+        return;
+    }
     new_problem_board();
     show_problem();
 }
@@ -269,6 +299,16 @@ void threeDM::new_problem_board() {
     for (const char* name : {"SHOW_FIRST_HINT_LABEL", "SHOW_FIRST_HINT_IMAGE", "equal_sign_blue_image"}) {
         control(name).set_visible(false);
     }
+    // Nothing of the last problem may land in, refuse or score this one.
+    cancel_flight();
+    for (const char* name : {"first_step_error_label", "first_step_error_image", "SECOND_STEP_ERROR_LABEL",
+                             "second_step_error_image", "ERASE_LABEL", "erase_image", "erase_background_image",
+                             "erase_black_label"}) {
+        control(name).set_visible(false);
+    }
+    operands_clicked = 0;
+    awaiting_operation = false;
+    label("score_label").set_caption("Score " + spaced_number(FULL_PROBLEM_SCORE));
 
     const std::string black_frame = image("always_black_background").picture();
     for (int i = 0; i < 3; ++i) {
