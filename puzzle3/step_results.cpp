@@ -55,4 +55,26 @@ const char* operation_text(int operation) {
     no_such_operation(operation);
 }
 
+StepResults compute_easy_step_results(int a, int b) {
+    StepResults r;
+    r.sum = a + b;
+    r.difference = a > b ? a - b : b - a;
+    auto small = [](int n) { return n == 0 || n == 1 || n == 2; };
+    r.product = small(a) || small(b) ? a * b : impossible_result;
+    int larger = a >= b ? a : b;
+    int smaller = a >= b ? b : a;
+    if (a == 0 || b == 0) {
+        r.quotient = impossible_result;
+    } else if (smaller == 1 || (smaller == 2 && larger % 2 == 0)) {
+        r.quotient = larger / smaller;
+    } else if (a == b) {
+        r.quotient = 1;
+    } else if (larger == 2 * smaller) {
+        r.quotient = 2;
+    } else {
+        r.quotient = impossible_result;
+    }
+    return r;
+}
+
 }  // namespace quorbit

@@ -35,6 +35,12 @@ struct StepResults {
 // matter. Arithmetic is done in 64 bits, so no product overflows.
 StepResults compute_step_results(int a, int b);
 
+// The reduced operation set of the easiest levels of the four- and
+// five-number games: sum and difference always; a product only when a number
+// is 0, 1 or 2; a quotient only by 1, by 2 of an even number, of a number by
+// itself (1) or of a number by its half (2).
+StepResults compute_easy_step_results(int a, int b);
+
 // " + ", " - ", " X " or " / " for operation 1 to 4, as the hints write them;
 // throws std::out_of_range for any other operation.
 const char* operation_text(int operation);

@@ -62,3 +62,26 @@ TEST(StepResults, OperationTextsAsTheHintsWriteThem) {
 
 }  // namespace
 }  // namespace quorbit
+
+namespace {
+
+TEST(ComputeEasyStepResults, KeepsOnlyTheEasyProductsAndQuotients) {
+    using quorbit::impossible_result;
+    struct Case {
+        int a, b;
+        quorbit::StepResults expected;
+    } cases[] = {
+        {7, 2, {9, 5, 14, impossible_result}}, {6, 3, {9, 3, impossible_result, 2}},
+        {5, 5, {10, 0, impossible_result, 1}}, {9, 1, {10, 8, 9, 9}},
+        {0, 5, {5, 5, 0, impossible_result}},  {2, 7, {9, 5, 14, impossible_result}},
+        {4, 2, {6, 2, 8, 2}},                  {3, 3, {6, 0, impossible_result, 1}},
+        {1, 0, {1, 1, 0, impossible_result}},  {12, 2, {14, 10, 24, 6}},
+        {9, 3, {12, 6, impossible_result, impossible_result}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quorbit::compute_easy_step_results(c.a, c.b), c.expected) << c.a << ", " << c.b;
+        EXPECT_EQ(quorbit::compute_easy_step_results(c.b, c.a), c.expected) << c.b << ", " << c.a;
+    }
+}
+
+}  // namespace
