@@ -38,11 +38,12 @@ void welcome_form::basic_button_Click() {
 
 void welcome_form::open_warmup(int code, bool& seen_tutorial) {
     forms::Context& ctx = context();
-    const char* next = seen_tutorial ? "Multiple_Choice_form" : "multple_choice_instructions_form";
+    bool tutorial = !seen_tutorial && ctx.has_window("multple_choice_instructions_form");
+    const char* next = tutorial ? "multple_choice_instructions_form" : "Multiple_Choice_form";
     if (!ctx.has_window(next)) return;
     ctx.state.game_code = code;
     sound_cue(ctx, play_musica);
-    seen_tutorial = true;
+    if (tutorial) seen_tutorial = true;
     move_on_to(next);
 }
 
@@ -52,10 +53,11 @@ void welcome_form::advanced_button_Click() { open_warmup(0, context().state.seen
 
 void welcome_form::main_game_command_Click() {
     forms::Context& ctx = context();
-    const char* next = ctx.state.seen_puzzle_instructions ? "threeDM" : "instructions_form";
+    bool tutorial = !ctx.state.seen_puzzle_instructions && ctx.has_window("instructions_form");
+    const char* next = tutorial ? "instructions_form" : "threeDM";
     if (!ctx.has_window(next)) return;
     sound_cue(ctx, play_musica);
-    if (ctx.state.seen_puzzle_instructions) {
+    if (!tutorial) {
         ctx.state.game_code = 1;
         ctx.state.time_trial_seconds = 150;
     }

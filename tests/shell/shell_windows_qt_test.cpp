@@ -354,8 +354,7 @@ TEST_F(ShellTest, ButtonsOfWindowsNotYetThereDoNothing) {
     sign_in_new("Ann");
     auto& w = p.window<welcome_form>("welcome_form");
     p.sound().played.clear();
-    for (const char* b : {"basic_button", "intermediate_button", "advanced_button", "main_game_command",
-                          "grand_overview_button"}) {
+    for (const char* b : {"basic_button", "intermediate_button", "advanced_button", "grand_overview_button"}) {
         w.button(b).fire_click();
     }
     p.settle();
