@@ -195,6 +195,11 @@ void Form::stamp(const Container& source, int x, int y) {
     client_->update();
 }
 
+void Form::refresh() {
+    surface_.fill(Qt::transparent);
+    client_->update();
+}
+
 void Form::paint_client(QPainter& p) {
     p.fillRect(client_->rect(), QColor(back_color_.r, back_color_.g, back_color_.b));
     if (!picture_.empty()) p.drawPixmap(0, 0, picture_pixmap(picture_, client_->size()));

@@ -164,6 +164,8 @@ public:
     // pixels.
     void stamp(const Container& source, int x, int y);
     const QImage& surface() const { return surface_; }
+    // Repaints the window: what was stamped on the surface is gone.
+    void refresh();
     void paint_client(class QPainter& painter);
 
     FormWindow* window() const { return window_; }

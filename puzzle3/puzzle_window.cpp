@@ -40,7 +40,7 @@ void PuzzleWindow::draw_number_trail(const forms::Container& cube, int from_x, i
 
 void PuzzleWindow::erase_number_trail(const forms::Container& patch, int from_x, int from_y, int to_x, int to_y) {
     stamp_walk(*this, patch, from_x, from_y, to_x, to_y, 20);
-    client()->update();
+    refresh();
 }
 
 }  // namespace quorbit

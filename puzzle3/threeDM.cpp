@@ -196,6 +196,8 @@ void threeDM::Form_Load() {
     if (s.combat_game) {
         label("total_game_score_label").set_caption("P's Score  0");
         label("time_bonus").set_caption("Q's Score  0");
+        // The problem's points still count, unseen: the status bar shows the players.
+        label("score_label").set_visible(false);
     } else {
         label("time_bonus").set_caption("");
         label("total_game_score_label").set_caption("");

@@ -136,8 +136,8 @@ struct ScoreStatistics {
     int game_rank = 0;
     int average_rank = 0;
     // The rank words of recent_average and of previous_average.
-    std::string average_rank_word{rank_word(0)};
-    std::string previous_rank_word{rank_word(0)};
+    std::string average_rank_word{ten_problem_ranks[0].rank_word};
+    std::string previous_rank_word{ten_problem_ranks[0].rank_word};
 };
 
 // Whether a line of the player file counts for the game just played: same game

@@ -79,5 +79,74 @@ int main(int argc, char** argv) {
         }
         forms::Context::flush_deferred();
     }
+
+    // Scenes of a game: a number in flight, a wrong start, the panels, Combat.
+    auto scene = [&](const char* name, int level, int mode, auto&& act) {
+        ctx.state.game_code = level;
+        ctx.state.set_mode(mode);
+        ctx.state.time_trial_seconds = 150;
+        if (auto* w = dynamic_cast<quorbit::threeDM*>(ctx.open("threeDM"))) {
+            act(*w);
+            QString path = dir + QStringLiteral("/threeDM_") + QString::fromLatin1(name) + QStringLiteral(".png");
+            w->window()->grab().save(path);
+            std::cout << path.toStdString() << "\n";
+            w->discard();
+        }
+        forms::Context::flush_deferred();
+    };
+    auto pose = [](quorbit::threeDM& w) {
+        w.start_image_Click();
+        w.numbers = {3, 8, 5};
+        for (int i = 0; i < 3; ++i) w.label("puzzle_square", i).set_caption(std::to_string(w.numbers[i]));
+        w.target_number = 25;
+        w.label("answer_square").set_caption("25");
+        w.unsolvable_problem = false;
+    };
+    auto enter = [](quorbit::threeDM& w, int a, int op, int b, bool second) {
+        a == 3 ? w.first_step_answer_label_Click() : w.puzzle_square_Click(a);
+        for (int i = 0; i < 3; ++i) w.Timer1_Timer();
+        w.operation_label_Click(second ? 2 : 1, op);
+        b == 3 ? w.first_step_answer_label_Click() : w.puzzle_square_Click(b);
+        for (int i = 0; i < 3; ++i) w.Timer1_Timer();
+    };
+    scene("flight", 3, quorbit::TEN_PROBLEM, [&](quorbit::threeDM& w) {
+        pose(w);
+        w.puzzle_square_Click(1);
+        w.Timer1_Timer();
+    });
+    scene("wrong_start", 2, quorbit::TEN_PROBLEM, [&](quorbit::threeDM& w) {
+        pose(w);
+        enter(w, 0, 1, 2, false);
+    });
+    scene("second_step", 2, quorbit::TEN_PROBLEM, [&](quorbit::threeDM& w) {
+        pose(w);
+        enter(w, 1, 2, 0, false);
+        w.first_step_answer_label_Click();
+        for (int i = 0; i < 3; ++i) w.Timer1_Timer();
+    });
+    scene("correct", 2, quorbit::TEN_PROBLEM, [&](quorbit::threeDM& w) {
+        pose(w);
+        enter(w, 1, 2, 0, false);
+        enter(w, 3, 3, 2, true);
+    });
+    scene("game_over", 1, quorbit::TEN_PROBLEM, [&](quorbit::threeDM& w) {
+        for (int n = 0; n < 10; ++n) {
+            pose(w);
+            enter(w, 1, 2, 0, false);
+            enter(w, 3, 3, 2, true);
+        }
+    });
+    scene("bonus", 1, quorbit::TIME_TRIAL, [&](quorbit::threeDM& w) {
+        pose(w);
+        w.game_seconds = 200;
+        enter(w, 1, 2, 0, false);
+        enter(w, 3, 3, 2, true);
+    });
+    scene("combat", 4, quorbit::COMBAT, [&](quorbit::threeDM& w) { pose(w); });
+    scene("combat_turn", 4, quorbit::COMBAT, [&](quorbit::threeDM& w) {
+        pose(w);
+        int key = 'q';
+        w.Form_KeyPress(key);
+    });
     return 0;
 }
