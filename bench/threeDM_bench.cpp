@@ -6,27 +6,15 @@
 #include <filesystem>
 
 #include "forms/context.h"
+#include "forms/qt_services.h"
 #include "puzzle3/threeDM.h"
 #include "shell/windows.h"
 
 namespace {
 
-forms::Services quiet_services() {
-    forms::Services s;
-    s.clock = std::make_unique<forms::TestClock>();
-    s.chance = std::make_unique<forms::SeededChance>(7);
-    s.sound = std::make_unique<forms::RecordingSoundPlayer>();
-    s.printer = std::make_unique<forms::RecordingPrinter>();
-    s.messages = std::make_unique<forms::ScriptedResponder>();
-    struct NoWait : forms::Waiter {
-        void wait_ms(int) override {}
-    };
-    s.waiter = std::make_unique<NoWait>();
-    return s;
-}
 
 struct Board {
-    forms::Context ctx{quiet_services(), false};
+    forms::Context ctx{forms::quiet_services(7), false};
     quorbit::threeDM* w = nullptr;
     Board() {
         ctx.directory = (std::filesystem::temp_directory_path() / "quorbit-bench").string();

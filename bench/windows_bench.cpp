@@ -7,27 +7,15 @@
 #include <string>
 
 #include "forms/context.h"
+#include "forms/qt_services.h"
 #include "forms/form.h"
 #include "shell/windows.h"
 
 namespace {
 
-forms::Services quiet_services() {
-    forms::Services s;
-    s.clock = std::make_unique<forms::TestClock>();
-    s.chance = std::make_unique<forms::SeededChance>(1);
-    s.sound = std::make_unique<forms::RecordingSoundPlayer>();
-    s.printer = std::make_unique<forms::RecordingPrinter>();
-    s.messages = std::make_unique<forms::ScriptedResponder>();
-    struct NoWait : forms::Waiter {
-        void wait_ms(int) override {}
-    };
-    s.waiter = std::make_unique<NoWait>();
-    return s;
-}
 
 std::unique_ptr<forms::Context> make_context() {
-    auto ctx = std::make_unique<forms::Context>(quiet_services(), false);
+    auto ctx = std::make_unique<forms::Context>(forms::quiet_services(1), false);
     ctx->directory = (std::filesystem::temp_directory_path() / "quorbit-bench").string();
     std::filesystem::create_directories(ctx->directory);
     quorbit::register_windows(*ctx);

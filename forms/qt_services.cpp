@@ -80,4 +80,18 @@ Services real_services() {
     return s;
 }
 
+Services quiet_services(std::uint64_t seed) {
+    struct NoWait : Waiter {
+        void wait_ms(int) override {}
+    };
+    Services s;
+    s.clock = std::make_unique<TestClock>();
+    s.chance = std::make_unique<SeededChance>(seed);
+    s.sound = std::make_unique<RecordingSoundPlayer>();
+    s.printer = std::make_unique<RecordingPrinter>();
+    s.messages = std::make_unique<ScriptedResponder>();
+    s.waiter = std::make_unique<NoWait>();
+    return s;
+}
+
 }  // namespace forms

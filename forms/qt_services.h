@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QHash>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -45,5 +46,10 @@ public:
 
 // The services of the real program.
 Services real_services();
+
+// Services that touch nothing outside: a clock moved by hand, sounds and
+// prints recorded, message boxes answered with their defaults, no waiting.
+// For tools and benchmarks that open windows without a person in front.
+Services quiet_services(std::uint64_t seed = 1);
 
 }  // namespace forms

@@ -124,6 +124,7 @@ private:
     void clear_step_one_row(bool keep_title);
     void clear_step_two_row();
     void cancel_flight();
+    void restart_entry(bool with_text);
     // Scoring.
     void running_bonus(std::int64_t elapsed);
     void penalty();
@@ -144,6 +145,8 @@ private:
     void fail(FailKind kind);
     void clear_board_for_time_out();
     void close_steal();
+    void withdraw_waiting_players();
+    void announce_combat_winner();
     void end_combat_problem();
     void player_gray(bool q, bool gray);
     bool player_gray(bool q);

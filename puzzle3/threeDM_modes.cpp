@@ -211,11 +211,7 @@ void threeDM::end_of_solved_problem() {
     } else {
         set_start_caption(s.combat_game ? "Play Again" : "show scores");
         if (s.combat_game) {
-            say("Click on the Play Again button to start another game.", false);
-            sound_cue(ctx, play_cheer);
-            std::string winner = q_player_score > p_player_score ? "Player Q" : "Player P";
-            label("advanced_well_done_label").set_caption("Well Done, " + winner + "!!! ");
-            show_game_over();
+            announce_combat_winner();
         } else if (s.time_trial_game && !hint_used_in_game) {
             start_bonus_screen(game_total + static_cast<int>(number_value(
                                                 last_chars(label("score_label").caption(), 3))));
@@ -257,11 +253,7 @@ void threeDM::end_of_claimed_problem() {
     } else {
         set_start_caption(s.combat_game ? "Play Again" : "show scores");
         if (s.combat_game) {
-            say("Click on the Play Again button to start another game.", false);
-            sound_cue(ctx, play_cheer);
-            std::string winner = q_player_score > p_player_score ? "Player Q" : "Player P";
-            label("advanced_well_done_label").set_caption("Well Done, " + winner + "!!! ");
-            show_game_over();
+            announce_combat_winner();
         } else if (s.time_trial_game && !hint_used_in_game) {
             start_bonus_screen(game_total);
             // The claim's points are in the total already; only the bonus is added.
@@ -285,6 +277,14 @@ void threeDM::end_of_claimed_problem() {
 }
 
 // ------------------------------------------------------------ the end of a game
+
+void threeDM::announce_combat_winner() {
+    say("Click on the Play Again button to start another game.", false);
+    sound_cue(context(), play_cheer);
+    std::string winner = q_player_score > p_player_score ? "Player Q" : "Player P";
+    label("advanced_well_done_label").set_caption("Well Done, " + winner + "!!! ");
+    show_game_over();
+}
 
 void threeDM::start_bonus_screen(int total) {
     forms::Context& ctx = context();
@@ -543,11 +543,8 @@ void threeDM::clear_board_for_time_out() {
     if (level() >= 3) for (const char* name : UNSOLVABLE_BUTTON) control(name).set_visible(true);
 }
 
-void threeDM::close_steal() {
-    steal_active = false;
-    button("skip_problem_command").set_visible(false);
-    button("skip_problem_command").set_enabled(false);
-    label("HINT_LABEL").set_visible(true);
+// Every player still invited to press a key loses the chance.
+void threeDM::withdraw_waiting_players() {
     for (bool q : {true, false}) {
         const Player& who = player(q);
         if (!label(who.keys).visible()) continue;
@@ -556,20 +553,21 @@ void threeDM::close_steal() {
         for (int i = 0; i < 3; ++i) label("puzzle_square", i).set_pointer(Pointer::NoDrop);
         player_gray(q, true);
     }
+}
+
+void threeDM::close_steal() {
+    steal_active = false;
+    button("skip_problem_command").set_visible(false);
+    button("skip_problem_command").set_enabled(false);
+    label("HINT_LABEL").set_visible(true);
+    withdraw_waiting_players();
     end_combat_problem();
 }
 
 void threeDM::skip_problem_command_Click() {
     sound_cue(context(), play_musica);
     button("skip_problem_command").set_visible(false);
-    for (bool q : {true, false}) {
-        const Player& who = player(q);
-        if (!label(who.keys).visible()) continue;
-        label(who.keys).set_visible(false);
-        shape(who.border).set_visible(false);
-        for (int i = 0; i < 3; ++i) label("puzzle_square", i).set_pointer(Pointer::NoDrop);
-        player_gray(q, true);
-    }
+    withdraw_waiting_players();
     end_combat_problem();
 }
 

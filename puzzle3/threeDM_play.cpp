@@ -491,6 +491,14 @@ void threeDM::cancel_flight() {
     set_hourglass(false);
 }
 
+// Back to a step's first number, after an error mark or Erase Entry.
+void threeDM::restart_entry(bool with_text) {
+    if (with_text) say(FIRST_NUMBER_AGAIN, false);
+    set_hourglass(false);
+    operands_clicked = 0;
+    fly_tick = 0;
+}
+
 void threeDM::first_step_error_image_Click() {
     forms::Context& ctx = context();
     if (!image("first_step_error_image").visible()) return;
@@ -498,10 +506,7 @@ void threeDM::first_step_error_image_Click() {
     shape("first_step_error_dark").set_visible(false);
     bool combat = ctx.state.combat_game;
     if (combat) fail(FAIL_STEP_ONE_MARK);
-    else say(FIRST_NUMBER_AGAIN, false);
-    set_hourglass(false);
-    operands_clicked = 0;
-    fly_tick = 0;
+    restart_entry(!combat);
     clear_step_one_row(true);
     step_one_begun = false;
     for (int i = 0; i < 3; ++i) {
@@ -520,10 +525,7 @@ void threeDM::second_step_error_image_Click() {
     shape("second_step_error_dark").set_visible(false);
     bool combat = ctx.state.combat_game;
     if (combat) fail(FAIL_STEP_TWO_MARK);
-    else say(FIRST_NUMBER_AGAIN, false);
-    set_hourglass(false);
-    operands_clicked = 0;
-    fly_tick = 0;
+    restart_entry(!combat);
     clear_step_two_row();
     make_unused(3);
     for (int source : {step_two_first_source, step_two_second_source}) {
@@ -560,10 +562,7 @@ void threeDM::erase_image_Click() {
         label(SLOTS[0]).set_left(133);
         label(SLOTS[1]).set_left(339);
         show_unsolvable_button(true);
-        say(FIRST_NUMBER_AGAIN, false);
-        set_hourglass(false);
-        operands_clicked = 0;
-        fly_tick = 0;
+        restart_entry(true);
         clear_step_one_row(true);
         for (int i = 0; i < 3; ++i) make_unused(i);
         return;
@@ -571,10 +570,7 @@ void threeDM::erase_image_Click() {
     label(SLOTS[2]).set_left(label(SLOTS[0]).left());
     label(SLOTS[3]).set_left(339);
     for (const char* name : OPERATION_LABELS[1]) label(name).set_visible(false);
-    say(FIRST_NUMBER_AGAIN, false);
-    set_hourglass(false);
-    operands_clicked = 0;
-    fly_tick = 0;
+    restart_entry(true);
     clear_step_two_row();
     make_unused(3);
     if (step_two_first_source != 3) make_unused(step_two_first_source);

@@ -1,4 +1,5 @@
 #include "puzzle3/threeDM.h"
+#include "scores/show_scores_form.h"
 #include "shell/windows.h"
 
 namespace quorbit {
@@ -16,6 +17,7 @@ void register_windows(forms::Context& ctx) {
     add<welcome_form>(ctx, "welcome_form");
     add<Good_bye_form>(ctx, "Good_bye_form");
     add<threeDM>(ctx, "threeDM");
+    add<show_scores_form>(ctx, "show_scores_form");
 }
 
 }  // namespace quorbit

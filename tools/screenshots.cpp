@@ -8,25 +8,14 @@
 #include <iostream>
 
 #include "forms/context.h"
+#include "forms/qt_services.h"
 #include "forms/form.h"
 #include "puzzle3/threeDM.h"
+#include "scores/show_scores_form.h"
 #include "shell/windows.h"
 
 namespace {
 
-forms::Services quiet_services() {
-    forms::Services s;
-    s.clock = std::make_unique<forms::TestClock>();
-    s.chance = std::make_unique<forms::SeededChance>(1);
-    s.sound = std::make_unique<forms::RecordingSoundPlayer>();
-    s.printer = std::make_unique<forms::RecordingPrinter>();
-    s.messages = std::make_unique<forms::ScriptedResponder>();
-    struct NoWait : forms::Waiter {
-        void wait_ms(int) override {}
-    };
-    s.waiter = std::make_unique<NoWait>();
-    return s;
-}
 
 void save(forms::Form& form, const QString& dir) {
     QPixmap shot = form.window()->grab();
@@ -51,7 +40,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    forms::Context ctx(quiet_services(), /*real_timers=*/false);
+    forms::Context ctx(forms::quiet_services(1), /*real_timers=*/false);
     ctx.directory = work.string();
     quorbit::register_windows(ctx);
     ctx.state.sign_in("Ann Lee");
@@ -148,5 +137,26 @@ int main(int argc, char** argv) {
         int key = 'q';
         w.Form_KeyPress(key);
     });
+
+    // The score board, without and with a promotion.
+    auto board = [&](const char* name, const std::vector<int>& scores) {
+        {
+            std::ofstream file(work / "math.txt", std::ios::binary | std::ios::trunc);
+            for (int score : scores) file << "\"Ann Lee\",\"12-01-2026\",3,#FALSE#," << score << ",30\r\n";
+        }
+        ctx.state.game_code = 3;
+        ctx.state.set_mode(quorbit::TEN_PROBLEM);
+        ctx.state.final_score = scores.back();
+        if (auto* w = dynamic_cast<quorbit::show_scores_form*>(ctx.open("show_scores_form"))) {
+            for (int i = 0; i < 3; ++i) w->Timer1_Timer();
+            QString path = dir + QStringLiteral("/show_scores_form_") + QString::fromLatin1(name) + QStringLiteral(".png");
+            w->window()->grab().save(path);
+            std::cout << path.toStdString() << "\n";
+            w->discard();
+        }
+        forms::Context::flush_deferred();
+    };
+    board("ranks", {850, 1010, 930, 1105});
+    board("promotion", {899, 899, 899, 899, 899, 899, 899, 899, 899, 899, 960});
     return 0;
 }
