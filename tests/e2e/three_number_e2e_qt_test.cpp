@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "../puzzle3/play_support.h"
+#include "scores/show_scores_form.h"
 #include "shell/player_file.h"
 #include "shell/windows.h"
 
@@ -52,18 +53,30 @@ TEST(ThreeNumberEndToEnd, ANewPlayerPlaysATenProblemGameAtEveryLevel) {
     std::ostringstream expected;
     for (int level = 1; level <= 4; ++level) {
         if (level > 1) {
-            puzzle(p).menu_of_game().item("three_number_level_menu", level - 1).click();
+            // From the score board's menu to the next level.
+            p.window<show_scores_form>("show_scores_form").menu_of_game().item("three_number_level_menu", level - 1).click();
             p.settle();
         }
         threeDM& w = puzzle(p);
         EXPECT_EQ(w.label("game_level_label").caption(), "Level  " + std::to_string(level));
         play_game(p, 4'000);
         threeDM& done = puzzle(p);
+        int total = done.game_total;
         EXPECT_EQ(p.state().problem_number, 10);
         EXPECT_EQ(done.label("start_label").caption(), "show scores");
-        EXPECT_EQ(done.label("total_game_score_label").caption(), "Total Score  " + std::to_string(done.game_total));
-        expected << "\"Mia Chen\",\"12-14-2026\"," << level << ",#FALSE#," << done.game_total << ",30\r\n";
+        EXPECT_EQ(done.label("total_game_score_label").caption(), "Total Score  " + std::to_string(total));
+        expected << "\"Mia Chen\",\"12-14-2026\"," << level << ",#FALSE#," << total << ",30\r\n";
         EXPECT_EQ(p.read_player_file(), expected.str());
+
+        done.start_image_Click();
+        p.settle();
+        ASSERT_TRUE(p.is_open("show_scores_form"));
+        auto& board = p.window<show_scores_form>("show_scores_form");
+        EXPECT_EQ(board.label("player_score").caption(), " " + std::to_string(total));
+        EXPECT_EQ(board.label("player_highest_score").caption(), " " + std::to_string(total));
+        EXPECT_EQ(board.label("level_number_label").caption(), " LEVEL " + std::to_string(level));
+        EXPECT_EQ(board.game_rank, rank_of(ten_problem_ranks, static_cast<long long>(total)));
+        EXPECT_FALSE(board.container("last_panel").visible());  // the first game of its level
     }
     // Four saved games, and one more count for the Time Trial suggestion,
     // shown once when the fourth game's window opened after three saved games.
