@@ -57,6 +57,32 @@ BENCHMARK(BM_open_name_form)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open_welcome_form)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open_Good_bye_form)->Unit(benchmark::kMillisecond);
 
+void BM_open_threeDM(benchmark::State& s) { open_window(s, "threeDM"); }
+BENCHMARK(BM_open_threeDM)->Unit(benchmark::kMillisecond);
+
+// The score board over a player file of 100,000 lines, a tenth of them this
+// player's games of this kind.
+void BM_open_show_scores_form_over_a_large_file(benchmark::State& state) {
+    auto ctx = make_context();
+    {
+        std::ofstream file(std::filesystem::path(ctx->directory) / "math.txt", std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < 100'000; ++i) {
+            file << "\"" << (i % 10 == 0 ? "Player 1" : "Player " + std::to_string(i % 97)) << "\",\"12-01-2026\","
+                 << (i % 10 == 0 ? 3 : 1 + i % 12) << ",#FALSE#," << (500 + i % 800) << ",30\r\n";
+        }
+    }
+    ctx->state.game_code = 3;
+    ctx->state.final_score = 1000;
+    for (auto _ : state) {
+        forms::Form* f = ctx->open("show_scores_form");
+        benchmark::DoNotOptimize(f);
+        if (f) f->discard();
+        forms::Context::flush_deferred();
+    }
+    std::filesystem::remove(std::filesystem::path(ctx->directory) / "math.txt");
+}
+BENCHMARK(BM_open_show_scores_form_over_a_large_file)->Unit(benchmark::kMillisecond);
+
 // The program as it stands at the sign-in window: resident memory in kB.
 void BM_resident_at_sign_in(benchmark::State& state) {
     auto ctx = make_context();
