@@ -1,3 +1,5 @@
+#include "help/help_pages.h"
+#include "help/tutorials.h"
 #include "puzzle3/threeDM.h"
 #include "scores/show_scores_form.h"
 #include "shell/windows.h"
@@ -18,6 +20,8 @@ void register_windows(forms::Context& ctx) {
     add<Good_bye_form>(ctx, "Good_bye_form");
     add<threeDM>(ctx, "threeDM");
     add<show_scores_form>(ctx, "show_scores_form");
+    register_help_windows(ctx);
+    register_tutorial_windows(ctx);
 }
 
 }  // namespace quorbit
