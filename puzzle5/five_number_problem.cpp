@@ -36,8 +36,8 @@ bool counts(int t) { return t >= 1 && t <= FIVE_NUMBER_HIGHEST_TARGET; }
 bool usable(int v) { return v != impossible_result && v <= FIVE_NUMBER_HIGHEST_TARGET; }
 
 template <StepResults (*combine)(int, int)>
-PassCounts run_pass(const FiveNumbers& numbers) {
-    PassCounts out;
+FivePassCounts run_pass(const FiveNumbers& numbers) {
+    FivePassCounts out;
     // at[position], positions 1 to 5.
     int at[POSITIONS + 1] = {0};
     for (int i = 0; i < POSITIONS; ++i) at[i + 1] = numbers[i];
@@ -60,9 +60,9 @@ PassCounts run_pass(const FiveNumbers& numbers) {
                                 const int t = final_results[m];
                                 if (!counts(t)) continue;
                                 ++out.solution_count[t];
-                                RecordedSolution& rec = out.recorded_solution[t];
+                                FiveNumberFirstStep& rec = out.recorded_solution[t];
                                 if (overwrite || rec.empty())
-                                    rec = RecordedSolution{at[a], at[b], first_result, a, b};
+                                    rec = FiveNumberFirstStep{at[a], at[b], first_result, a, b};
                             }
                         };
 
@@ -177,11 +177,11 @@ FiveNumbers next_five_number_set(FiveNumbers set) {
     return {1, 2, 3, 4, 5};
 }
 
-std::vector<int> candidates_of(int level, const FiveNumbers& numbers, PassCounts& first_pass) {
-    first_pass = count_structured_solutions(numbers, first_pass_routine(level));
+std::vector<int> candidates_of(int level, const FiveNumbers& numbers, FivePassCounts& first_pass) {
+    first_pass = count_structured_solutions(numbers, five_number_first_pass_routine(level));
     FiveValueCounts easy{};
-    if (needs_easy_pass(level))
-        easy = count_structured_solutions(numbers, StepRoutine::easy).solution_count;
+    if (five_number_needs_easy_pass(level))
+        easy = count_structured_solutions(numbers, FivePassRoutine::easy).solution_count;
     return five_number_candidates(level, first_pass.solution_count, easy);
 }
 
@@ -225,7 +225,7 @@ constexpr int ORDERS[6][3] = {{2, 3, 4}, {2, 4, 3}, {3, 2, 4}, {3, 4, 2}, {4, 2,
 
 }  // namespace
 
-const char* position_letter(int position) {
+const char* five_number_letter(int position) {
     if (position < 1 || position > POSITIONS)
         throw std::out_of_range("no position " + std::to_string(position));
     return LETTERS[position - 1];
@@ -253,22 +253,22 @@ FiveNumbers draw_five_numbers(forms::Chance& chance) {
 
 // ---- Passes, candidates, target ----
 
-PassCounts count_structured_solutions(const FiveNumbers& numbers, StepRoutine routine) {
-    return routine == StepRoutine::easy ? run_pass<compute_easy_step_results>(numbers)
+FivePassCounts count_structured_solutions(const FiveNumbers& numbers, FivePassRoutine routine) {
+    return routine == FivePassRoutine::easy ? run_pass<compute_easy_step_results>(numbers)
                                         : run_pass<compute_step_results>(numbers);
 }
 
-StepRoutine first_pass_routine(int level) {
+FivePassRoutine five_number_first_pass_routine(int level) {
     check_level(level);
-    return level == 1 ? StepRoutine::easy : StepRoutine::full;
+    return level == 1 ? FivePassRoutine::easy : FivePassRoutine::full;
 }
 
-bool needs_easy_pass(int level) {
+bool five_number_needs_easy_pass(int level) {
     check_level(level);
     return level != 1;
 }
 
-bool is_candidate(int level, int solution_count, int easy_solution_count) {
+bool is_five_number_candidate(int level, int solution_count, int easy_solution_count) {
     check_level(level);
     switch (level) {
         case 1: return solution_count > 0;
@@ -282,7 +282,7 @@ std::vector<int> five_number_candidates(int level, const FiveValueCounts& soluti
                                         const FiveValueCounts& easy_solution_count) {
     std::vector<int> candidates;
     for (int t = 1; t <= FIVE_NUMBER_HIGHEST_TARGET; ++t)
-        if (is_candidate(level, solution_count[t], easy_solution_count[t])) candidates.push_back(t);
+        if (is_five_number_candidate(level, solution_count[t], easy_solution_count[t])) candidates.push_back(t);
     return candidates;
 }
 
@@ -292,10 +292,10 @@ int choose_five_number_target(const std::vector<int>& candidates, forms::Chance&
     return candidates[k - 1];
 }
 
-std::string compose_five_number_hint(const RecordedSolution& s) {
+std::string compose_five_number_hint(const FiveNumberFirstStep& s) {
     if (s.empty()) throw std::invalid_argument("no first step recorded");
-    const std::string x_letter = position_letter(s.first_position);
-    const std::string y_letter = position_letter(s.second_position);
+    const std::string x_letter = five_number_letter(s.first_position);
+    const std::string y_letter = five_number_letter(s.second_position);
     const std::int64_t x = s.first_number, y = s.second_number, r = s.first_result;
 
     std::string step;
@@ -310,7 +310,7 @@ std::string compose_five_number_hint(const RecordedSolution& s) {
 FiveNumberProblem generate_five_number_problem(int level, forms::Chance& chance) {
     check_level(level);
     FiveNumberProblem problem;
-    PassCounts first_pass;
+    FivePassCounts first_pass;
     std::vector<int> candidates;
 
     FiveNumbers numbers{};
@@ -439,8 +439,8 @@ std::optional<ContinuationHit> continuation_search(const FiveNumbers& numbers, i
 
 std::string compose_second_hint(const FiveNumbers& numbers, int first_operand, int second_operand,
                                 int step_one_result, const ContinuationHit& hit) {
-    const std::string f_letter = position_letter(position_of(numbers, first_operand));
-    const std::string s_letter = position_letter(position_of(numbers, second_operand));
+    const std::string f_letter = five_number_letter(position_of(numbers, first_operand));
+    const std::string s_letter = five_number_letter(position_of(numbers, second_operand));
     const std::int64_t f = first_operand, s = second_operand, x = step_one_result;
 
     const char* step_sign = nullptr;
@@ -451,8 +451,8 @@ std::string compose_second_hint(const FiveNumbers& numbers, int first_operand, i
     if (!step_sign) throw std::invalid_argument("no operation of step 1 gives its result");
     const std::string step = "(" + f_letter + step_sign + s_letter + ")";
 
-    const std::string p_letter = position_letter(hit.p_position);
-    const std::string q_letter = position_letter(hit.q_position);
+    const std::string p_letter = five_number_letter(hit.p_position);
+    const std::string q_letter = five_number_letter(hit.q_position);
     const std::string value = " = " + spaced_number(hit.first_value);
 
     if (hit.shape == ContinuationShape::A || hit.shape == ContinuationShape::B) {

@@ -5,7 +5,7 @@
 // target from 1 to 50, reached by using every number once in four steps. The
 // player enters the first two steps; the program finds the last two.
 //
-// Positions 1 to 5 name the numbers A to E (position_letter gives the letter);
+// Positions 1 to 5 name the numbers A to E (five_number_letter gives the letter);
 // since the numbers are sorted, a smaller position holds a smaller number.
 //
 // The generator is a function of the level and of the random fractions it asks
@@ -41,7 +41,7 @@ inline constexpr int FIVE_NUMBER_HIGHEST_TARGET = 50;
 using FiveNumbers = std::array<int, 5>;
 
 // "A" for position 1 to "E" for position 5; throws std::out_of_range otherwise.
-const char* position_letter(int position);
+const char* five_number_letter(int position);
 
 // ---- Drawing ----
 
@@ -57,7 +57,7 @@ FiveNumbers draw_five_numbers(forms::Chance& chance);
 // ---- The counting passes ----
 
 // Which step routine a pass combines with.
-enum class StepRoutine {
+enum class FivePassRoutine {
     full,  // compute_step_results
     easy,  // compute_easy_step_results
 };
@@ -65,7 +65,7 @@ enum class StepRoutine {
 // The first step of one counted solution: the numbers at positions a and b
 // (a < b, so first_number < second_number) and the first step's result.
 // first_number 0 means nothing is recorded.
-struct RecordedSolution {
+struct FiveNumberFirstStep {
     int first_number = 0;
     int second_number = 0;
     int first_result = 0;
@@ -73,19 +73,19 @@ struct RecordedSolution {
     int second_position = 0;  // b, 1 to 5
 
     bool empty() const { return first_number == 0; }
-    bool operator==(const RecordedSolution&) const = default;
+    bool operator==(const FiveNumberFirstStep&) const = default;
 };
 
 // Indexed by value 1 to FIVE_NUMBER_HIGHEST_TARGET; element 0 stays unused.
 using FiveValueCounts = std::array<int, FIVE_NUMBER_HIGHEST_TARGET + 1>;
-using RecordedSolutions = std::array<RecordedSolution, FIVE_NUMBER_HIGHEST_TARGET + 1>;
+using FiveNumberFirstSteps = std::array<FiveNumberFirstStep, FIVE_NUMBER_HIGHEST_TARGET + 1>;
 
-struct PassCounts {
+struct FivePassCounts {
     // How many (assignment, shape, operations) reach each value.
     FiveValueCounts solution_count{};
     // For each reached value, the first step of the last shape-1 solution
     // counted, or, for a value that shape 1 does not reach, of the first.
-    RecordedSolutions recorded_solution{};
+    FiveNumberFirstSteps recorded_solution{};
 };
 
 // One pass: the 60 assignments of the roles a, b, c, d, e to the positions (a
@@ -98,11 +98,11 @@ struct PassCounts {
 // (not impossible_result, not above FIVE_NUMBER_HIGHEST_TARGET; 0 is usable);
 // each of the last combination's four results from 1 to
 // FIVE_NUMBER_HIGHEST_TARGET is counted, equal ones separately.
-PassCounts count_structured_solutions(const FiveNumbers& numbers, StepRoutine routine);
+FivePassCounts count_structured_solutions(const FiveNumbers& numbers, FivePassRoutine routine);
 
 // The routine of pass 1: easy at level 1, full at levels 2 to 4. Pass 2 is
 // always easy. Throws std::out_of_range for a level outside 1 to 4.
-StepRoutine first_pass_routine(int level);
+FivePassRoutine five_number_first_pass_routine(int level);
 
 // Whether value t is a candidate target at the level, given its count in
 // pass 1 and in pass 2 (the easy operations):
@@ -110,11 +110,11 @@ StepRoutine first_pass_routine(int level);
 //   level 2: solution_count > 5 and easy_solution_count = 0
 //   level 3: solution_count > 0 and easy_solution_count = 0
 //   level 4: solution_count 1 to 4 and easy_solution_count = 0
-bool is_candidate(int level, int solution_count, int easy_solution_count);
+bool is_five_number_candidate(int level, int solution_count, int easy_solution_count);
 
 // Whether the level's rule reads the easy count at all (not at level 1,
 // whose two passes would count alike).
-bool needs_easy_pass(int level);
+bool five_number_needs_easy_pass(int level);
 
 // The candidate values, ascending.
 std::vector<int> five_number_candidates(int level, const FiveValueCounts& solution_count,
@@ -131,19 +131,20 @@ int choose_five_number_target(const std::vector<int>& candidates, forms::Chance&
 // then " = " and spaced_number(r); e.g. " HINT   D / B =  2" for 2 and 4 with
 // result 2. Throws std::invalid_argument for an empty record or one that no
 // test describes.
-std::string compose_five_number_hint(const RecordedSolution& first_step);
+std::string compose_five_number_hint(const FiveNumberFirstStep& first_step);
 
 struct FiveNumberProblem {
     FiveNumbers numbers{};
     int target_number = 0;
     // The first step that the hint names.
-    RecordedSolution recorded_solution;
+    FiveNumberFirstStep recorded_solution;
     std::string hint_text;
 };
 
 // A draw is given up for the walk below after this many draws in a row
-// without a candidate; a real chance never gets there.
-inline constexpr int MOST_REJECTED_DRAWS = 1000;
+// without a candidate. At most about one draw in five has none (level 2), so
+// a real chance does not get there.
+inline constexpr int MOST_REJECTED_DRAWS = 100;
 
 // Poses one problem of the level (1 to 4; otherwise std::out_of_range): draws
 // the numbers, runs the passes, and draws again until some value is a

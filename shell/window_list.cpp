@@ -2,6 +2,7 @@
 #include "help/tutorials.h"
 #include "puzzle3/threeDM.h"
 #include "scores/show_scores_form.h"
+#include "warmup/warmup_windows.h"
 #include "shell/windows.h"
 
 namespace quorbit {
@@ -20,6 +21,8 @@ void register_windows(forms::Context& ctx) {
     add<Good_bye_form>(ctx, "Good_bye_form");
     add<threeDM>(ctx, "threeDM");
     add<show_scores_form>(ctx, "show_scores_form");
+    add<Multiple_Choice_form>(ctx, "Multiple_Choice_form");
+    add<basic_warmup_selection_form>(ctx, "basic_warmup_selection_form");
     register_help_windows(ctx);
     register_tutorial_windows(ctx);
 }

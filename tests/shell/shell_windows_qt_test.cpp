@@ -350,18 +350,13 @@ TEST_F(ShellTest, BasicWaitsDisabledBehindTheChooserAndOverviewOpensAbove) {
     EXPECT_FALSE(w.enabled());
 }
 
-TEST_F(ShellTest, ButtonsOfWindowsNotYetThereDoNothing) {
+TEST_F(ShellTest, LeadingToAWindowThatIsNotThereLeavesEverythingAsItWas) {
     sign_in_new("Ann");
     auto& w = p.window<welcome_form>("welcome_form");
-    p.sound().played.clear();
-    for (const char* b : {"basic_button", "intermediate_button", "advanced_button", "grand_overview_button"}) {
-        w.button(b).fire_click();
-    }
+    EXPECT_FALSE(w.move_on_to("no_such_window"));
     p.settle();
     EXPECT_TRUE(p.is_open("welcome_form"));
-    EXPECT_TRUE(w.enabled());
-    EXPECT_EQ(p.state().game_code, -1);
-    EXPECT_TRUE(p.sound().played.empty());
+    EXPECT_FALSE(w.moving_on);
 }
 
 TEST_F(ShellTest, WelcomeCloseBoxAsksAndYesSaysGoodbye) {
