@@ -212,6 +212,16 @@ Control& Form::load_element(const std::string& name, int index) {
     Control* c = build_control(*spec, first->parentWidget(), index, true);
     c->setGeometry(first->geometry());
     if (auto* img = dynamic_cast<Image*>(c)) img->set_picture(dynamic_cast<Image*>(first)->picture());
+    // The new element lies where its group lies in the stacking order, just
+    // above the group's first element, not on top of everything else.
+    const QObjectList& siblings = first->parentWidget()->children();
+    qsizetype at = siblings.indexOf(first);
+    QWidget* above = nullptr;
+    for (qsizetype i = at + 1; i < siblings.size() && !above; ++i) {
+        auto* w = qobject_cast<QWidget*>(siblings[i]);
+        if (w && w != c) above = w;
+    }
+    if (above) c->stackUnder(above);
     restack(c->parentWidget());
     return *c;
 }

@@ -135,6 +135,9 @@ TEST_F(FormsTest, RunTimeGroupElementsCopyTheFirstAndStartHidden) {
     EXPECT_EQ(added.geometry(), form->label("square", 0).geometry());
     EXPECT_EQ(squares[2].caption(), "7");
     EXPECT_THROW(form->load_element("square", 2), LayoutError);
+    // It lies with its group, under the cover that came after the group.
+    added.set_visible(true);
+    EXPECT_EQ(hit(30, 30), &form->label("cover"));
 }
 
 TEST_F(FormsTest, AHandlerMayUnloadItsOwnFormAndGoOn) {

@@ -221,6 +221,17 @@ TEST_F(ThreeDMTest, PressedLooksShowWhileHeldAndHideBeyondTheBox) {
     EXPECT_TRUE(w.shape("operation_yellow").visible());
 }
 
+TEST_F(ThreeDMTest, AClickOnANumberReachesItsSquare) {
+    threeDM& w = open(1);
+    w.show();
+    w.start_image_Click();
+    for (int i = 0; i < 3; ++i) {
+        Label& square = w.label("puzzle_square", i);
+        QPoint centre = square.geometry().center();
+        EXPECT_EQ(w.client()->childAt(centre), &square) << i;
+    }
+}
+
 TEST_F(ThreeDMTest, TheSuggestionComesWhenTheWindowOpensForTheThirdGame) {
     p.state().games_played = 3;
     open(1);
