@@ -12,6 +12,8 @@
 #include "forms/form.h"
 #include "puzzle3/threeDM.h"
 #include "scores/show_scores_form.h"
+#include "shell/numbers.h"
+#include "warmup/warmup_windows.h"
 #include "shell/windows.h"
 
 namespace {
@@ -158,5 +160,49 @@ int main(int argc, char** argv) {
     };
     board("ranks", {850, 1010, 930, 1105});
     board("promotion", {899, 899, 899, 899, 899, 899, 899, 899, 899, 899, 960});
+
+    // The help pages, the no-solution page and the About box, each as it opens.
+    for (const char* name : {"overview_form", "grand_overview_form", "why_play_form", "suggestions_form",
+                             "combat_instructions_form", "scoring_form", "no_solution_form", "about_form"}) {
+        if (forms::Form* page = ctx.open(name)) {
+            save(*page, dir);
+            page->discard();
+        }
+        forms::Context::flush_deferred();
+    }
+
+    // The warm-up window: a problem, the Advanced chalk board, the end.
+    auto warmup = [&](const char* name, int code, int solve) {
+        ctx.state.game_code = code;
+        ctx.state.set_mode(quorbit::TEN_PROBLEM);
+        if (auto* w = dynamic_cast<quorbit::Multiple_Choice_form*>(ctx.open("Multiple_Choice_form"))) {
+            for (int n = 0; n < (solve > 1 ? solve : 1); ++n) {
+                w->start_image_Click();
+                w->Timer1_Timer();
+                if (solve == 0) break;
+                for (int i = 2; i <= 6; ++i) {
+                    if (quorbit::is_right_choice(w->problem, quorbit::number_value(w->label("puzzle_square", i).caption()))) {
+                        w->puzzle_square_Click(i);
+                        if (solve == 1 && code == 0) break;
+                    }
+                }
+                if (solve > 1) w->Timer1_Timer();
+            }
+            QString path = dir + QStringLiteral("/Multiple_Choice_form_") + QString::fromLatin1(name) + QStringLiteral(".png");
+            w->window()->grab().save(path);
+            std::cout << path.toStdString() << "\n";
+            w->discard();
+        }
+        forms::Context::flush_deferred();
+    };
+    warmup("intermediate", -1, 0);
+    warmup("basic", -3, 0);
+    warmup("advanced_solution", 0, 1);
+    warmup("game_over", -1, 10);
+    if (forms::Form* chooser = ctx.open("basic_warmup_selection_form")) {
+        save(*chooser, dir);
+        chooser->discard();
+        forms::Context::flush_deferred();
+    }
     return 0;
 }
