@@ -16,7 +16,6 @@ public:
     explicit threeDM(forms::Context& ctx);
 
     void Form_Load() override;
-    void Form_KeyPress(int& key_ascii) override;
     void Timer1_Timer();
     void Timer2_Timer();
 
@@ -35,39 +34,15 @@ public:
     // Hints, claims and Combat.
     void SHOW_FIRST_HINT_IMAGE_Click();
     void no_solution_image_Click();
-    void skip_problem_command_Click();
     void combat_label_Click();
 
     GameMenu& menu_of_game() { return *menu_; }
-    int level() const;
-
-    // Combat time limits, in seconds.
-    int first_click_limit = 0;
-    int answer_time_limit = 0;
-    int steal_time = 0;
+    int level() const override;
 
     // The problem on the board.
     std::array<int, 3> numbers{};
-    int target_number = 0;
-    bool unsolvable_problem = false;
-    int unsolvable_count = 0;
-
-    // The problem's state.
-    int problem_score = 0;
-    bool time_bonus_lost = false;
-    bool hint_used = false;
-    bool step_one_begun = false;
-    bool step_one_right = false;
-    bool problem_active = false;
-    std::int64_t problem_start_time = 0;  // monotonic milliseconds
-    int correct_image_tick = 0;
 
     // Entry.
-    int operands_clicked = 0;
-    int first_operand = 0;
-    int second_operand = 0;
-    bool awaiting_operation = false;
-    bool ordered_operation = false;
     int fly_source = 0;  // a square 0 to 2, or 3 for the step-1 answer
     std::array<bool, 4> fly_pending{};
     int fly_tick = 0;
@@ -76,26 +51,9 @@ public:
     int step_two_first_source = 0;
     int step_two_second_source = 0;
 
-    // The game's state.
-    int game_over_tick = 0;
-    int game_total = 0;
-    int shown_total = 0;  // the total the status bar shows, bonus included
-    bool hint_used_in_game = false;
-    int game_seconds = 0;
-    int blink_tick = 0;
-
-    // Combat.
-    int p_player_score = 0;
-    int q_player_score = 0;
-    bool p_has_turn = false;
-    bool q_has_turn = false;
-    bool p_first_click_done = false;
-    bool q_first_click_done = false;
-    int buzz_count = 0;
-    std::int64_t buzz_time = 0;
-    std::int64_t first_click_time = 0;
-    bool steal_active = false;
-    std::int64_t steal_start_time = 0;
+protected:
+    int square_count() const override { return 3; }
+    void fail(FailKind kind) override;
 
 private:
     // Problem start.
@@ -109,9 +67,6 @@ private:
     void make_used(int source, bool step_two);
     void give_green_numbers_the_hand(bool with_answer);
     // Captions and buttons.
-    void say(const std::string& text, bool opaque, int left = 123);
-    void show_erase_button(bool on);
-    void show_unsolvable_button(bool on);
     bool step_two_shown();
     bool operation_awaited_on_board();
     // Entry.
@@ -127,31 +82,12 @@ private:
     void restart_entry(bool with_text);
     // Scoring.
     void running_bonus(std::int64_t elapsed);
-    void penalty();
-    void show_score(int points);
-    void book_points(bool with_bonus);
     // Ends.
     void end_of_solved_problem();
     void end_of_claimed_problem();
     bool game_is_over() const;
-    void show_game_over();
-    void start_bonus_screen(int total);
-    void end_bonus_screen();
-    void append_record();
-    void set_start_caption(const std::string& caption);
     // Combat.
-    void take_turn(bool q);
-    enum FailKind { FAIL_NO_FIRST_CLICK, FAIL_ANSWER_TIME, FAIL_STEP_ONE_MARK, FAIL_STEP_TWO_MARK, FAIL_CLAIM };
-    void fail(FailKind kind);
     void clear_board_for_time_out();
-    void close_steal();
-    void withdraw_waiting_players();
-    void announce_combat_winner();
-    void end_combat_problem();
-    void player_gray(bool q, bool gray);
-    bool player_gray(bool q);
-    void add_player_point(bool q, int change);
-    void combat_clock(bool q);
 
     std::unique_ptr<GameMenu> menu_;
 };

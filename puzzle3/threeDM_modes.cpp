@@ -4,7 +4,6 @@
 #include "puzzle3/scoring.h"
 #include "puzzle3/threeDM.h"
 #include "shell/numbers.h"
-#include "shell/record_game.h"
 #include "shell/sound_cues.h"
 
 namespace quorbit {
@@ -13,34 +12,10 @@ namespace {
 
 using forms::Pointer;
 
-constexpr forms::Color LIGHT_GRAY{224, 224, 224};
-constexpr forms::Color BLACK{0, 0, 0};
-
-const char* const UNSOLVABLE_BUTTON[4] = {"no_solution_label", "no_solution_black_label", "no_solution_image",
-                                          "no_solution_background_shape"};
-const char* const NEXT_PROBLEM_PLEASE = "Please click on next problem button.";
-
 // The last characters of a caption, where the scores are read back from.
 std::string last_chars(const std::string& text, std::size_t n) {
     return text.size() <= n ? text : text.substr(text.size() - n);
 }
-
-struct Player {
-    const char* label;
-    const char* score_label;
-    const char* border;
-    const char* keys;
-    const char* status;  // the status-bar label with the player's score
-    const char* status_text;
-    const char* name;
-};
-
-const Player Q{"q_player_label", "q_player_score_label", "q_player_border_shape", "q_combat_instructions_label",
-               "time_bonus", "Q's Score  ", "Q"};
-const Player P{"p_player_label", "p_player_score_label", "p_player_border_shape", "p_combat_instructions_label",
-               "total_game_score_label", "P's Score  ", "P"};
-
-const Player& player(bool q) { return q ? Q : P; }
 
 }  // namespace
 
@@ -77,30 +52,6 @@ void threeDM::running_bonus(std::int64_t elapsed) {
 
 // ------------------------------------------------------------ points
 
-void threeDM::show_score(int points) { label("score_label").set_caption("Score " + spaced_number(points)); }
-
-void threeDM::penalty() {
-    problem_score = halved(problem_score);
-    show_score(problem_score);
-    time_bonus_lost = true;
-    if (!context().state.combat_game) label("time_bonus").set_caption("Time Bonus 0");
-}
-
-void threeDM::book_points(bool with_bonus) {
-    GameState& s = context().state;
-    int points = static_cast<int>(number_value(last_chars(label("score_label").caption(), 3)));
-    if (with_bonus) points += static_cast<int>(number_value(label("your_bonus_number_label").caption()));
-    game_total += points;
-    if (s.combat_game) return;
-    forms::Label& average = label("average_score_label");
-    average.set_visible(true);
-    average.set_caption(s.time_trial_game ? ""
-                                          : "Average Score" +
-                                                spaced_number(average_score(game_total, s.problem_number)));
-    shown_total = game_total;
-    label("total_game_score_label").set_caption("Total Score  " + plain_number(game_total));
-}
-
 // ------------------------------------------------------------ hints and claims
 
 void threeDM::SHOW_FIRST_HINT_IMAGE_Click() {
@@ -114,7 +65,7 @@ void threeDM::SHOW_FIRST_HINT_IMAGE_Click() {
     hint_used_in_game = true;
     if (level() >= 2) {
         problem_score = halved(problem_score);
-        show_score(problem_score);
+        label("score_label").set_caption("Score " + spaced_number(problem_score));
     }
 }
 
@@ -133,7 +84,7 @@ void threeDM::no_solution_image_Click() {
     }
     sound_cue(ctx, play_musica);
     shape("no_solution_dark").set_visible(false);
-    for (const char* name : UNSOLVABLE_BUTTON) control(name).set_visible(false);
+    show_unsolvable_button(false);
 
     if (unsolvable_problem) {
         sound_cue(ctx, play_tada);
@@ -171,21 +122,6 @@ bool threeDM::game_is_over() const {
     return s.problem_number >= 10;
 }
 
-void threeDM::set_start_caption(const std::string& caption) {
-    forms::Label& start = label("start_label");
-    forms::FontSpec font = start.font_spec();
-    font.points = 12;
-    start.set_font(font);
-    start.set_caption(caption);
-}
-
-void threeDM::show_game_over() {
-    forms::Container& panel = container("GAME_OVER");
-    panel.zorder(0);
-    panel.set_visible(true);
-    game_over_tick = 0;
-}
-
 void threeDM::end_of_solved_problem() {
     forms::Context& ctx = context();
     GameState& s = ctx.state;
@@ -206,7 +142,7 @@ void threeDM::end_of_solved_problem() {
         label("start_label").set_top(1);
         correct_image_tick = 0;
         container("correct_image").set_visible(true);
-        for (const char* name : UNSOLVABLE_BUTTON) control(name).set_visible(false);
+        show_unsolvable_button(false);
         play_praise(ctx);
     } else {
         set_start_caption(s.combat_game ? "Play Again" : "show scores");
@@ -276,195 +212,19 @@ void threeDM::end_of_claimed_problem() {
     label("start_label").set_visible(true);
 }
 
-// ------------------------------------------------------------ the end of a game
-
-void threeDM::announce_combat_winner() {
-    say("Click on the Play Again button to start another game.", false);
-    sound_cue(context(), play_cheer);
-    std::string winner = q_player_score > p_player_score ? "Player Q" : "Player P";
-    label("advanced_well_done_label").set_caption("Well Done, " + winner + "!!! ");
-    show_game_over();
-}
-
-void threeDM::start_bonus_screen(int total) {
-    forms::Context& ctx = context();
-    int bonus = time_trial_bonus(total);
-    int new_total = total + bonus;
-    struct Row {
-        const char* name;
-        int value;
-    } rows[] = {{"your_score_number_label", total}, {"your_bonus_number_label", bonus},
-                {"your_new_score_number_label", new_total}};
-    for (const auto& row : rows) {
-        forms::Label& number = label(row.name);
-        number.set_caption(spaced_number(row.value));
-        if (std::optional<int> left = bonus_number_left(row.value)) number.set_left(*left);
-        number.set_visible(true);
-    }
-    shown_total = new_total;
-    if (!ctx.state.combat_game) {
-        label("total_game_score_label").set_caption("Total Score " + spaced_number(new_total));
-    }
-    label("total_game_score_label").set_visible(true);
-    sound_cue(ctx, play_5applaus);
-    forms::Container& screen = container("hint_bonus_screen");
-    screen.zorder(0);
-    screen.set_visible(true);
-    game_over_tick = 0;
-}
-
-void threeDM::end_bonus_screen() {
-    forms::Container& screen = container("hint_bonus_screen");
-    screen.set_visible(false);
-    for (forms::Control* c : all_controls()) {
-        if (c->parentWidget() == &screen) c->set_visible(false);
-    }
-    show_game_over();
-    sound_cue(context(), play_cheer);
-}
-
-void threeDM::append_record() { record_game(context(), shown_total); }
-
 // ------------------------------------------------------------ the second timer
 
 void threeDM::Timer2_Timer() {
-    forms::Context& ctx = context();
-    GameState& s = ctx.state;
-
-    if (s.combat_game) {
-        if (steal_active) {
-            int elapsed = rounded_seconds(ctx.clock().elapsed_ms(steal_start_time));
-            forms::Label& clock = label("average_score_label");
-            clock.set_caption("Steal Time " + plain_number(steal_time - elapsed));
-            clock.set_visible(true);
-            if (elapsed > steal_time) close_steal();
-            return;
-        }
-        if (!p_has_turn && !q_has_turn) label("average_score_label").set_visible(false);
-        combat_clock(true);
-        combat_clock(false);
-    }
-
-    forms::Label& start = label("start_label");
-    if (start.visible()) {
-        blink_tick = (blink_tick + 1) % 8;
-        if (blink_tick == 0) start.set_fore_color(BLACK);
-        if (blink_tick == 5) start.set_fore_color(forms::colors::yellow);
-    }
-
-    if (s.time_trial_game && !s.combat_game && problem_active) {
-        int remaining = s.time_trial_seconds - game_seconds -
-                        whole_seconds(ctx.clock().elapsed_ms(problem_start_time));
-        label("Problem_number_label").set_caption(remaining > 0 ? "Time Left" + spaced_number(remaining)
-                                                                : "Time Left 0");
-    }
-
-    if (container("GAME_OVER").visible() && ++game_over_tick >= 80) {
-        container("GAME_OVER").set_visible(false);
-        game_over_tick = 0;
-    }
-    if (container("correct_image").visible() && ++correct_image_tick >= 20) {
-        container("correct_image").set_visible(false);
-        correct_image_tick = 0;
-    }
-    if (container("hint_bonus_screen").visible() && ++game_over_tick >= 100) end_bonus_screen();
+    if (context().state.combat_game && !combat_clocks()) return;
+    blink_start_caption();
+    time_trial_clock();
+    step_panels(10);
 }
 
 // ------------------------------------------------------------ Combat
 
-void threeDM::Form_KeyPress(int& key_ascii) {
-    GameState& s = context().state;
-    if (!s.combat_game || !key_preview()) return;
-    bool q = key_ascii == 'q' || key_ascii == 'Q';
-    bool p = key_ascii == 'p' || key_ascii == 'P';
-    if (q && !q_has_turn && !player_gray(true)) take_turn(true);
-    if (p && !p_has_turn && !player_gray(false)) take_turn(false);
-}
-
-bool threeDM::player_gray(bool q) { return label(player(q).label).back_color() == LIGHT_GRAY; }
-
-void threeDM::player_gray(bool q, bool gray) {
-    const Player& who = player(q);
-    label(who.label).set_back_color(gray ? LIGHT_GRAY : BLACK);
-    label(who.score_label).set_back_color(gray ? LIGHT_GRAY : BLACK);
-}
-
-void threeDM::take_turn(bool q) {
-    forms::Context& ctx = context();
-    image("no_solution_image").set_pointer(Pointer::Hand);
-    button("skip_problem_command").set_visible(false);
-    button("skip_problem_command").set_enabled(false);
-    steal_active = false;
-    label("average_score_label").set_visible(true);
-    set_key_preview(false);
-    ++buzz_count;
-    q_has_turn = q;
-    p_has_turn = !q;
-    buzz_time = ctx.clock().now_ms();
-    const Player& who = player(q);
-    shape(who.border).set_visible(true);
-    label(who.label).set_visible(true);
-    label(who.score_label).set_visible(true);
-    player_gray(!q, true);
-    say(q ? "Player Q please click on the first number of your solution."
-          : "Player P please click on first number of your solution.",
-        false);
-    label(Q.keys).set_visible(false);
-    label(P.keys).set_visible(false);
-    for (int i = 0; i < 3; ++i) label("puzzle_square", i).set_pointer(Pointer::Hand);
-}
-
-void threeDM::add_player_point(bool q, int change) {
-    int& points = q ? q_player_score : p_player_score;
-    points += change;
-    const Player& who = player(q);
-    label(who.score_label).set_caption("Score " + plain_number(points));
-    label(who.status).set_caption(who.status_text + plain_number(points));
-    (q ? q_has_turn : p_has_turn) = false;
-    (q ? q_first_click_done : p_first_click_done) = false;
-}
-
-void threeDM::combat_clock(bool q) {
-    bool holds = q ? q_has_turn : p_has_turn;
-    if (!holds) return;
-    forms::Context& ctx = context();
-    bool clicked = q ? q_first_click_done : p_first_click_done;
-    std::string too_long = std::string("Sorry, Player ") + player(q).name + ", you took too long to answer.";
-    forms::Label& clock = label("average_score_label");
-    if (!clicked) {
-        int elapsed = rounded_seconds(ctx.clock().elapsed_ms(buzz_time));
-        if (elapsed > first_click_limit) {
-            say(too_long, false);
-            fail(FAIL_NO_FIRST_CLICK);
-            return;
-        }
-        clock.set_caption("Time Left " + plain_number(first_click_limit - elapsed));
-        return;
-    }
-    if (label("first_step_error_label").visible() || label("SECOND_STEP_ERROR_LABEL").visible()) return;
-    int elapsed = rounded_seconds(ctx.clock().elapsed_ms(first_click_time));
-    if (elapsed > answer_time_limit) {
-        say(too_long, false);
-        fail(FAIL_ANSWER_TIME);
-        return;
-    }
-    clock.set_caption("Time Left " + plain_number(answer_time_limit - elapsed));
-}
-
 void threeDM::fail(FailKind kind) {
-    forms::Context& ctx = context();
-    bool q = q_has_turn;
-    const Player& who = player(q);
-    add_player_point(q, -1);
-    shape(who.border).set_visible(false);
-    for (int i = 0; i < 3; ++i) label("puzzle_square", i).set_pointer(Pointer::NoDrop);
-    player_gray(q, true);
-    button("skip_problem_command").set_visible(false);
-    button("skip_problem_command").set_enabled(false);
-
-    auto show_player_labels = [this] {
-        for (const char* name : {Q.label, Q.score_label, P.label, P.score_label}) label(name).set_visible(true);
-    };
+    bool q = lose_turn();
     switch (kind) {
         case FAIL_STEP_ONE_MARK:
         case FAIL_STEP_TWO_MARK:
@@ -489,35 +249,7 @@ void threeDM::fail(FailKind kind) {
         case FAIL_NO_FIRST_CLICK:
             break;
     }
-
-    if (buzz_count == 1) {
-        const Player& other = player(!q);
-        button("skip_problem_command").set_visible(true);
-        button("skip_problem_command").set_enabled(true);
-        image("no_solution_image").set_pointer(Pointer::NoDrop);
-        label(other.keys).set_visible(true);
-        steal_active = true;
-        steal_start_time = ctx.clock().now_ms();
-        player_gray(!q, false);
-        set_key_preview(true);
-        if (kind == FAIL_STEP_ONE_MARK || kind == FAIL_STEP_TWO_MARK) {
-            if (level() >= 3) for (const char* name : UNSOLVABLE_BUTTON) control(name).set_visible(true);
-        }
-        if (kind == FAIL_ANSWER_TIME) show_player_labels();
-        return;
-    }
-    end_combat_problem();
-}
-
-// The problem is over without a solution: the hint shows the way, and the
-// start button leads on.
-void threeDM::end_combat_problem() {
-    label("HINT_LABEL").set_visible(true);
-    say(NEXT_PROBLEM_PLEASE, false);
-    for (const char* name : UNSOLVABLE_BUTTON) control(name).set_visible(false);
-    set_start_caption("Next Problem");
-    for (const char* name : {"start_label", "start_image", "start_background_panel"}) control(name).set_visible(true);
-    problem_active = false;
+    after_failed_turn(q, kind);
 }
 
 void threeDM::clear_board_for_time_out() {
@@ -540,39 +272,9 @@ void threeDM::clear_board_for_time_out() {
     make_unused(3);
     image("first_step_answer_background").set_visible(false);
     for (int i = 0; i < 3; ++i) make_unused(i);
-    if (level() >= 3) for (const char* name : UNSOLVABLE_BUTTON) control(name).set_visible(true);
+    show_unsolvable_button(true);
 }
 
-// Every player still invited to press a key loses the chance.
-void threeDM::withdraw_waiting_players() {
-    for (bool q : {true, false}) {
-        const Player& who = player(q);
-        if (!label(who.keys).visible()) continue;
-        label(who.keys).set_visible(false);
-        shape(who.border).set_visible(false);
-        for (int i = 0; i < 3; ++i) label("puzzle_square", i).set_pointer(Pointer::NoDrop);
-        player_gray(q, true);
-    }
-}
-
-void threeDM::close_steal() {
-    steal_active = false;
-    button("skip_problem_command").set_visible(false);
-    button("skip_problem_command").set_enabled(false);
-    label("HINT_LABEL").set_visible(true);
-    withdraw_waiting_players();
-    end_combat_problem();
-}
-
-void threeDM::skip_problem_command_Click() {
-    sound_cue(context(), play_musica);
-    button("skip_problem_command").set_visible(false);
-    withdraw_waiting_players();
-    end_combat_problem();
-}
-
-void threeDM::combat_label_Click() {
-    if (context().state.sound_on) context().sound().beep();
-}
+void threeDM::combat_label_Click() { beep_when_sound_on(); }
 
 }  // namespace quorbit

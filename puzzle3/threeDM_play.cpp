@@ -92,23 +92,6 @@ void threeDM::give_green_numbers_the_hand(bool with_answer) {
     if (with_answer && green(3)) label("first_step_answer_label").set_pointer(Pointer::Hand);
 }
 
-void threeDM::say(const std::string& text, bool opaque, int left) {
-    forms::Label& instruction = label("instruction_label");
-    instruction.set_caption(text);
-    instruction.set_transparent(!opaque);
-    instruction.set_left(left);
-    instruction.set_visible(true);
-}
-
-void threeDM::show_erase_button(bool on) {
-    for (const char* name : ERASE_BUTTON) control(name).set_visible(on);
-}
-
-void threeDM::show_unsolvable_button(bool on) {
-    if (on && level() < 3) return;
-    for (const char* name : UNSOLVABLE_BUTTON) control(name).set_visible(on);
-}
-
 bool threeDM::step_two_shown() { return label("second_step_label").visible(); }
 
 bool threeDM::operation_awaited_on_board() {
