@@ -1,6 +1,8 @@
 #include "help/help_pages.h"
 #include "help/tutorials.h"
 #include "puzzle3/threeDM.h"
+#include "puzzle4/threeD4.h"
+#include "puzzle5/threeDS.h"
 #include "scores/show_scores_form.h"
 #include "warmup/warmup_windows.h"
 #include "shell/windows.h"
@@ -23,6 +25,8 @@ void register_windows(forms::Context& ctx) {
     add<show_scores_form>(ctx, "show_scores_form");
     add<Multiple_Choice_form>(ctx, "Multiple_Choice_form");
     add<basic_warmup_selection_form>(ctx, "basic_warmup_selection_form");
+    register_four_number_window(ctx);
+    register_five_number_window(ctx);
     register_help_windows(ctx);
     register_tutorial_windows(ctx);
 }
