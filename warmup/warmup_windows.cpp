@@ -90,6 +90,11 @@ void Multiple_Choice_form::Form_Load() {
     }
     game_total = 0;
     s.time_trial_seconds = 60;
+    // The game of this window, fixed for its lifetime: a help page or a
+    // tutorial opened above it cannot change it.
+    game_code_ = s.game_code;
+    allowance_ = s.time_trial_seconds;
+    time_trial_ = s.time_trial_game;
     centre_on_screen();
     label("advanced_well_done_label").set_caption("Well Done, " + s.player_first_name + "!!!");
     game_seconds = 0;
@@ -101,8 +106,8 @@ void Multiple_Choice_form::Form_Load() {
     menu_->item("Time_Trial_Menu").set_checked(s.time_trial_game);
     menu_->item("Ten_Problem_Game_Menu").set_checked(!s.time_trial_game);
 
-    set_caption(std::string("Quorbit / ") + game_name(s.game_code) + " / " + s.player_first_name + " Playing");
-    label("game_level_label").set_caption("Level " + spaced_number(std::max(1, s.game_code + 3)));
+    set_caption(std::string("Quorbit / ") + game_name(game_code_) + " / " + s.player_first_name + " Playing");
+    label("game_level_label").set_caption("Level " + spaced_number(std::max(1, game_code_ + 3)));
 
     container("advanced_game_over").set_visible(false);
     forms::Image& start = image("start_image");
@@ -127,7 +132,7 @@ void Multiple_Choice_form::Form_Load() {
 // ------------------------------------------------------------ the problem start
 
 std::string Multiple_Choice_form::game_instruction() const {
-    switch (context().state.game_code) {
+    switch (game_code_) {
         case BASIC_ADDITION_WARMUP: return "Use addition to solve.";
         case BASIC_SUBTRACTION_WARMUP: return "Use subtraction to solve.";
         case BASIC_MULTIPLICATION_WARMUP: return "Use multiplication to solve.";
@@ -137,7 +142,7 @@ std::string Multiple_Choice_form::game_instruction() const {
 }
 
 void Multiple_Choice_form::place_signs_in_grid() {
-    if (warmup_kind(context().state.game_code) == WarmupKind::basic) {
+    if (warmup_kind(game_code_) == WarmupKind::basic) {
         for (int op = 1; op <= 4; ++op) image(SIGNS[op]).place(SIGN_BETWEEN_LEFT, SIGN_BETWEEN_TOP);
         return;
     }
@@ -148,7 +153,7 @@ void Multiple_Choice_form::place_signs_in_grid() {
 }
 
 void Multiple_Choice_form::show_game_signs() {
-    int code = context().state.game_code;
+    int code = game_code_;
     for (int op = 1; op <= 4; ++op) {
         bool shown = warmup_kind(code) != WarmupKind::basic || basic_operation(code) == op;
         image(SIGNS[op]).set_visible(shown);
@@ -185,12 +190,12 @@ void Multiple_Choice_form::start_image_Click() {
     image("answer_square_background").set_visible(false);
 
     ++warmup_problem_number;
-    if (s.time_trial_game && warmup_problem_number == 1) label("Problem_number_label").set_caption("");
+    if (time_trial_ && warmup_problem_number == 1) label("Problem_number_label").set_caption("");
     for (int i = 2; i <= 6; ++i) label("puzzle_square", i).set_pointer(Pointer::NoDrop);
     image("correct_image").set_visible(false);
     label("answer_square").set_caption("?");
     place_signs_in_grid();
-    if (!s.time_trial_game) {
+    if (!time_trial_) {
         label("Problem_number_label").set_caption("Problem " + spaced_number(warmup_problem_number) + " of 10");
     }
     label("Problem_number_label").set_visible(true);
@@ -212,7 +217,7 @@ void Multiple_Choice_form::start_image_Click() {
     time_bonus_lost = false;
 
     ctx.chance().reseed();
-    problem = pose_warmup_problem(s.game_code, ctx.chance());
+    problem = pose_warmup_problem(game_code_, ctx.chance());
     label("puzzle_square", 0).set_caption(plain_number(problem.pair.first));
     label("puzzle_square", 1).set_caption(plain_number(problem.pair.second));
     for (int i = 0; i < WARMUP_CHOICES; ++i) label("puzzle_square", i + 2).set_caption(plain_number(problem.choices[i]));
@@ -226,8 +231,8 @@ void Multiple_Choice_form::start_image_Click() {
     problem_start_time = ctx.clock().now_ms();
     container("chalk_board").set_visible(false);
 
-    if (warmup_game_over(s.time_trial_game, warmup_problem_number, game_seconds, s.time_trial_seconds)) {
-        if (s.time_trial_game) label("Problem_number_label").set_caption("Time Left 0");
+    if (warmup_game_over(time_trial_, warmup_problem_number, game_seconds, allowance_)) {
+        if (time_trial_) label("Problem_number_label").set_caption("Time Left 0");
         problem_active = false;
         if (forms::Form* board = ctx.find("show_scores_form")) {
             if (auto* main = dynamic_cast<MainForm*>(board)) main->move_on();
@@ -280,7 +285,7 @@ void Multiple_Choice_form::puzzle_square_Click(int index) {
     sign_animation_tick = 0;
 
     int value = static_cast<int>(number_value(square.caption()));
-    if (ctx.state.game_code < 0) {
+    if (game_code_ < 0) {
         if (!is_right_choice(problem, value)) {
             wrong_click(index);
             return;
@@ -403,15 +408,15 @@ void Multiple_Choice_form::Timer1_Timer() {
     answer.set_fore_color(forms::colors::yellow);
     answer.set_back_color(forms::colors::magenta);
 
-    WarmupKind kind = warmup_kind(s.game_code);
+    WarmupKind kind = warmup_kind(game_code_);
     if (kind != WarmupKind::advanced && problem_unsolved && warmup_hint_due(elapsed, s.hint_delay)) {
         if (kind == WarmupKind::intermediate && s.sound_on) ctx.sound().beep();
         answer_operation = quorbit::answer_operation(problem, *problem.correct_answer).value_or(ADDITION);
         move_answer_sign(answer_operation);
     }
 
-    if (s.time_trial_game) {
-        int left = warmup_time_left(s.time_trial_seconds, game_seconds, elapsed);
+    if (time_trial_) {
+        int left = warmup_time_left(allowance_, game_seconds, elapsed);
         label("Problem_number_label").set_caption(left > 0 ? "Time Left" + spaced_number(left) : "Time Left 0");
     }
 
@@ -434,7 +439,7 @@ void Multiple_Choice_form::book_problem(std::int64_t elapsed) {
     game_total += static_cast<int>(number_value(last_chars(label("score_label").caption(), 3)));
     forms::Label& average = label("average_score_label");
     average.set_visible(true);
-    average.set_caption(s.time_trial_game ? ""
+    average.set_caption(time_trial_ ? ""
                                           : "Average Score" +
                                                 spaced_number(average_score(game_total, warmup_problem_number)));
     label("total_game_score_label").set_caption("Total Score " + spaced_number(game_total));
@@ -443,13 +448,13 @@ void Multiple_Choice_form::book_problem(std::int64_t elapsed) {
     forms::FontSpec font = start.font_spec();
     font.points = 12;
     start.set_font(font);
-    if (warmup_game_goes_on(s.time_trial_game, warmup_problem_number, game_seconds, s.time_trial_seconds)) {
+    if (warmup_game_goes_on(time_trial_, warmup_problem_number, game_seconds, allowance_)) {
         start.set_caption("Next Problem");
     } else {
         start.set_caption("show scores");
         label("instruction_label").set_caption("Now click on the show scores button to see your results.");
         message_shown_at_ = -1;
-        if (s.game_code < 0) container("chalk_board").set_visible(true);
+        if (game_code_ < 0) container("chalk_board").set_visible(true);
         container("advanced_game_over").set_visible(true);
         game_over_tick = 0;
         record_game(ctx, game_total);
@@ -481,7 +486,7 @@ void Multiple_Choice_form::Timer2_Timer() {
         ++game_over_tick;
         if (game_over_tick == 10) sound_cue(ctx, play_cheer);
         if (game_over_tick >= 80) {
-            int code = ctx.state.game_code;
+            int code = game_code_;
             if (code == ADVANCED_WARMUP) over.set_visible(false);
             if (code == INTERMEDIATE_WARMUP) container("chalk_board").set_visible(false);
             // The Basic panel stays; its counter stops here.

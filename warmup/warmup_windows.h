@@ -61,6 +61,9 @@ private:
 
     std::unique_ptr<GameMenu> menu_;
     std::int64_t message_shown_at_ = -1;
+    int game_code_ = 0;
+    int allowance_ = 0;
+    bool time_trial_ = false;
 };
 
 class basic_warmup_selection_form : public MainForm {
