@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "forms/services.h"
+#include "tests/support/strict_draws.h"
 #include "puzzle3/step_results.h"
 
 namespace quorbit {
@@ -37,40 +38,17 @@ constexpr const char* NO_SOLUTION_HINT = "Oops - there is no solution!";
 // Hands out the whole numbers it is told, as fractions, once each and in
 // order. A draw beyond the script fails the test by an exception, which also
 // ends a generator that would otherwise start over for ever.
-class ScriptedDraws : public forms::Chance {
+class ScriptedDraws : public testing_support::StrictDraws<ScriptedDraws> {
 public:
-    // The next draw gives value out of 1 to range.
-    ScriptedDraws& then(int value, int range) {
-        fractions_.push_back((value - 0.5) / range);
-        return *this;
-    }
     ScriptedDraws& numbers(int level, std::initializer_list<int> values) {
         for (int v : values) then(v, LARGEST[level]);
-        return *this;
+        return self();
     }
     ScriptedDraws& solvable() { return then(1, DECISION_RANGE); }
     ScriptedDraws& unsolvable() { return then(3, DECISION_RANGE); }
     ScriptedDraws& target(int level, int u, int k) {
         return then(u, UNREACHABLE_RANKS).then(k, TARGET_RANKS[level]);
-    }
-    ScriptedDraws& fraction(double r) {
-        fractions_.push_back(r);
-        return *this;
-    }
-
-    double random_fraction() override {
-        if (next_ == fractions_.size())
-            throw std::runtime_error("draw " + std::to_string(next_ + 1) + " is not scripted");
-        return fractions_[next_++];
-    }
-    void reseed() override { ADD_FAILURE() << "the generator reseeded its chance"; }
-
-    std::size_t left() const { return fractions_.size() - next_; }
-
-private:
-    std::vector<double> fractions_;
-    std::size_t next_ = 0;
-};
+    }};
 
 // ---- The ways to combine three numbers, written out on their own ----
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "forms/services.h"
+#include "tests/support/strict_draws.h"
 #include "puzzle3/step_results.h"
 
 namespace quorbit {
@@ -35,32 +36,16 @@ constexpr int LARGEST = 18;
 // Hands out the fractions it is told, once each and in order. A draw beyond
 // the script fails the test by an exception, which also ends a generator that
 // would otherwise start over for ever; a reseed fails the test.
-class ScriptedDraws : public forms::Chance {
+class ScriptedDraws : public testing_support::StrictDraws<ScriptedDraws> {
 public:
-    // The next draw gives value out of 1 to range.
-    ScriptedDraws& then(int value, int range) {
-        fractions_.push_back((value - 0.5) / range);
-        return *this;
-    }
     ScriptedDraws& numbers(std::initializer_list<int> values) {
         for (int v : values) then(v, LARGEST);
-        return *this;
+        return self();
     }
     ScriptedDraws& numbers(const FiveNumbers& values) {
         for (int v : values) then(v, LARGEST);
-        return *this;
+        return self();
     }
-    double random_fraction() override {
-        if (next_ == fractions_.size())
-            throw std::runtime_error("draw " + std::to_string(next_ + 1) + " is not scripted");
-        return fractions_[next_++];
-    }
-    void reseed() override { ADD_FAILURE() << "the generator reseeded its chance"; }
-    std::size_t left() const { return fractions_.size() - next_; }
-
-private:
-    std::vector<double> fractions_;
-    std::size_t next_ = 0;
 };
 
 // A seeded chance that remembers its last fraction and refuses reseeding.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "forms/services.h"
+#include "tests/support/strict_draws.h"
 #include "puzzle3/step_results.h"
 
 namespace quorbit {
@@ -30,42 +31,21 @@ constexpr int ALL_CODES[] = {-5, -4, -3, -2, -1, 0};
 // Hands out the draws it is told, once each and in order. A draw beyond the
 // script fails the test by an exception, which also ends a redraw loop that
 // would otherwise go on for ever.
-class ScriptedDraws : public forms::Chance {
+class ScriptedDraws : public testing_support::StrictDraws<ScriptedDraws> {
 public:
     // The next draw of a whole number from 1 to range gives value.
-    ScriptedDraws& whole(int value, int range) {
-        fractions_.push_back((value - 0.5) / range);
-        return *this;
-    }
+    ScriptedDraws& whole(int value, int range) { return then(value, range); }
     ScriptedDraws& wholes(std::initializer_list<int> values, int range) {
         for (int v : values) whole(v, range);
-        return *this;
+        return self();
     }
     // The next draws of a whole number from 0 to range - 1 give the values.
     ScriptedDraws& below(std::initializer_list<int> values, int range) {
         for (int v : values) fractions_.push_back((v + 0.5) / range);
-        return *this;
+        return self();
     }
     // The draws of the general pair, x first.
-    ScriptedDraws& general(std::initializer_list<int> values) { return wholes(values, 12); }
-    ScriptedDraws& fraction(double r) {
-        fractions_.push_back(r);
-        return *this;
-    }
-
-    double random_fraction() override {
-        if (next_ == fractions_.size())
-            throw std::runtime_error("draw " + std::to_string(next_ + 1) + " is not scripted");
-        return fractions_[next_++];
-    }
-    void reseed() override { ADD_FAILURE() << "posing a problem reseeded its chance"; }
-
-    std::size_t left() const { return fractions_.size() - next_; }
-
-private:
-    std::vector<double> fractions_;
-    std::size_t next_ = 0;
-};
+    ScriptedDraws& general(std::initializer_list<int> values) { return wholes(values, 12); }};
 
 WarmupChoices run(int from) {
     WarmupChoices c{};
