@@ -19,19 +19,11 @@ namespace forms {
 
 class Form;
 
-// Waits while letting the window toolkit go on handling events.
-class Waiter {
-public:
-    virtual ~Waiter() = default;
-    virtual void wait_ms(int ms) = 0;
-};
-
 struct Services {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<Chance> chance;
     std::unique_ptr<SoundPlayer> sound;
     std::unique_ptr<Printer> printer;
-    std::unique_ptr<Waiter> waiter;
     std::unique_ptr<MessageResponder> messages;
 };
 
@@ -54,7 +46,6 @@ public:
     Chance& chance() { return *services_.chance; }
     SoundPlayer& sound() { return *services_.sound; }
     Printer& printer() { return *services_.printer; }
-    Waiter& waiter() { return *services_.waiter; }
     bool real_timers() const { return real_timers_; }
 
     // --- message boxes ---

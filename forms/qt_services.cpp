@@ -1,7 +1,6 @@
 #include "forms/qt_services.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -9,7 +8,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSoundEffect>
-#include <QTimer>
 #include <QUrl>
 
 namespace forms {
@@ -61,12 +59,6 @@ void QtPrinter::end_document() {
     p.end();
 }
 
-void EventLoopWaiter::wait_ms(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 Services real_services() {
     Services s;
     s.clock = std::make_unique<SystemClock>();
@@ -76,21 +68,16 @@ Services real_services() {
     s.printer = std::make_unique<QtPrinter>([](const std::string& text) {
         QtMessageResponder().answer(MessageBox{text, "Print", Buttons::Ok, Icon::Information, Answer::Ok});
     });
-    s.waiter = std::make_unique<EventLoopWaiter>();
     return s;
 }
 
 Services quiet_services(std::uint64_t seed) {
-    struct NoWait : Waiter {
-        void wait_ms(int) override {}
-    };
     Services s;
     s.clock = std::make_unique<TestClock>();
     s.chance = std::make_unique<SeededChance>(seed);
     s.sound = std::make_unique<RecordingSoundPlayer>();
     s.printer = std::make_unique<RecordingPrinter>();
     s.messages = std::make_unique<ScriptedResponder>();
-    s.waiter = std::make_unique<NoWait>();
     return s;
 }
 

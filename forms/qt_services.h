@@ -1,5 +1,4 @@
-// The real services: sound through the audio device, the default printer, and
-// waiting in a nested event loop.
+// The real services: sound through the audio device and the default printer.
 #pragma once
 
 #include <QHash>
@@ -39,16 +38,11 @@ private:
     std::vector<std::string> lines_;
 };
 
-class EventLoopWaiter : public Waiter {
-public:
-    void wait_ms(int ms) override;
-};
-
 // The services of the real program.
 Services real_services();
 
 // Services that touch nothing outside: a clock moved by hand, sounds and
-// prints recorded, message boxes answered with their defaults, no waiting.
+// prints recorded, message boxes answered with their defaults.
 // For tools and benchmarks that open windows without a person in front.
 Services quiet_services(std::uint64_t seed = 1);
 

@@ -1,6 +1,6 @@
-// The services a window reaches outside itself: time, chance, sound, printing,
-// waiting and ending the program. Each has a real implementation and one for
-// tests; windows only ever see these interfaces.
+// The services a window reaches outside itself: time, chance, sound and
+// printing. Each has a real implementation and one for tests; windows only
+// ever see these interfaces.
 //
 // This header is plain C++ so that the rules can use the clock and chance too.
 #pragma once

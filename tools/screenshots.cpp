@@ -204,5 +204,71 @@ int main(int argc, char** argv) {
         chooser->discard();
         forms::Context::flush_deferred();
     }
+    // The two tutorials at moments of their scripts.
+    auto tutorial = [&](const char* window, const char* name, int game_code, auto&& act) {
+        ctx.state.game_code = game_code;
+        if (forms::Form* w = ctx.open(window)) {
+            act(*w);
+            QString path = dir + QLatin1Char('/') + QString::fromLatin1(window) + QLatin1Char('_') +
+                           QString::fromLatin1(name) + QStringLiteral(".png");
+            w->window()->grab().save(path);
+            std::cout << path.toStdString() << "\n";
+            w->discard();
+        }
+        forms::Context::flush_deferred();
+    };
+    auto ticks = [](forms::Form& w, const char* timer, int n) {
+        for (int i = 0; i < n; ++i) w.timer(timer).fire();
+    };
+    auto puzzle_phase = [&](forms::Form& w, int phase) {
+        const char* buttons[] = {"ok_button", "first_step_button", "second_step_button"};
+        const int lengths[] = {40, 105, 59, 40};
+        ticks(w, "Timer2", lengths[0]);
+        for (int k = 0; k < phase; ++k) {
+            w.button(buttons[k]).fire_click();
+            ticks(w, "Timer2", lengths[k + 1]);
+        }
+    };
+    tutorial("instructions_form", "intro", 1, [&](forms::Form& w) { puzzle_phase(w, 0); });
+    tutorial("instructions_form", "sample", 1, [&](forms::Form& w) { puzzle_phase(w, 1); });
+    tutorial("instructions_form", "step_one", 1, [&](forms::Form& w) { puzzle_phase(w, 2); });
+    tutorial("instructions_form", "end", 1, [&](forms::Form& w) { puzzle_phase(w, 3); });
+    auto choices_shown = [&](forms::Form& w) {
+        ticks(w, "Timer1", 40);
+        w.button("ok_button").fire_click();
+        ticks(w, "Timer1", 75);
+    };
+    const char* warmup_tutorial = "multple_choice_instructions_form";
+    tutorial(warmup_tutorial, "intermediate_trial", -1, [&](forms::Form& w) {
+        choices_shown(w);
+        for (int i : {2, 6}) w.label("puzzle_square", i).fire_click();
+        w.image("plus_sign_image").fire_click();
+    });
+    tutorial(warmup_tutorial, "intermediate_solved", -1, [&](forms::Form& w) {
+        choices_shown(w);
+        w.label("puzzle_square", 3).fire_click();
+        w.label("puzzle_square", 5).fire_click();
+    });
+    tutorial(warmup_tutorial, "advanced_answer", 0, [&](forms::Form& w) {
+        choices_shown(w);
+        ticks(w, "Timer1", 80);
+        w.button("answer_button").fire_click();
+    });
+    tutorial(warmup_tutorial, "advanced_finally", 0, [&](forms::Form& w) {
+        choices_shown(w);
+        w.label("puzzle_square", 4).fire_click();
+        ticks(w, "Timer1", 80);
+        w.button("answer_button").fire_click();
+        w.button("second_ok_button").fire_click();
+    });
+    tutorial(warmup_tutorial, "advanced_notice", 0, [&](forms::Form& w) {
+        choices_shown(w);
+        for (int i : {6, 2, 4, 5}) w.label("puzzle_square", i).fire_click();
+    });
+    tutorial(warmup_tutorial, "advanced_end", 0, [&](forms::Form& w) {
+        choices_shown(w);
+        for (int i : {6, 2, 4, 5}) w.label("puzzle_square", i).fire_click();
+        w.button("second_ok_button").fire_click();
+    });
     return 0;
 }

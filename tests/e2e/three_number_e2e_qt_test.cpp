@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "../puzzle3/play_support.h"
+#include "help/tutorials.h"
 #include "scores/show_scores_form.h"
 #include "shell/player_file.h"
 #include "shell/windows.h"
@@ -17,6 +18,18 @@ using namespace testing_support;
 namespace {
 
 threeDM& puzzle(Program& p) { return p.window<threeDM>("threeDM"); }
+
+// A player on the way to a level reads the page that comes first and goes on.
+void go_on_past_pages(Program& p) {
+    if (p.is_open("instructions_form")) {
+        p.window<instructions_form>("instructions_form").skip_ommand_Click();
+        p.settle();
+    }
+    if (p.is_open("no_solution_form")) {
+        p.ctx().find("no_solution_form")->button("play_button").fire_click();
+        p.settle();
+    }
+}
 
 void sign_in_new(Program& p, const std::string& name) {
     p.ctx().open("startup_form");
@@ -47,6 +60,8 @@ TEST(ThreeNumberEndToEnd, ANewPlayerPlaysATenProblemGameAtEveryLevel) {
     sign_in_new(p, "Mia Chen");
     p.window<welcome_form>("welcome_form").main_game_command_Click();
     p.settle();
+    EXPECT_TRUE(p.is_open("instructions_form"));  // a new player sees the tutorial first
+    go_on_past_pages(p);
     ASSERT_TRUE(p.is_open("threeDM"));
     EXPECT_EQ(p.state().game_code, 1);
 
@@ -56,6 +71,7 @@ TEST(ThreeNumberEndToEnd, ANewPlayerPlaysATenProblemGameAtEveryLevel) {
             // From the score board's menu to the next level.
             p.window<show_scores_form>("show_scores_form").menu_of_game().item("three_number_level_menu", level - 1).click();
             p.settle();
+            go_on_past_pages(p);
         }
         threeDM& w = puzzle(p);
         EXPECT_EQ(w.label("game_level_label").caption(), "Level  " + std::to_string(level));

@@ -19,7 +19,6 @@ Program::Program() {
     forms::Services s;
     auto clock = std::make_unique<forms::TestClock>();
     clock_ = clock.get();
-    s.waiter = std::make_unique<TestWaiter>(*clock);
     s.clock = std::move(clock);
     s.chance = std::make_unique<forms::SeededChance>(12345);
     auto sound = std::make_unique<forms::RecordingSoundPlayer>();

@@ -17,15 +17,6 @@
 
 namespace testing_support {
 
-class TestWaiter : public forms::Waiter {
-public:
-    explicit TestWaiter(forms::TestClock& clock) : clock_(clock) {}
-    void wait_ms(int ms) override { clock_.advance(ms); }
-
-private:
-    forms::TestClock& clock_;
-};
-
 class Program {
 public:
     Program();
