@@ -399,6 +399,16 @@ TEST_F(CombatTest, TheFirstKeyTakesTheTurnAndASolutionScores) {
     EXPECT_TRUE(p.read_player_file().empty());
 }
 
+TEST_F(CombatTest, KeysReachTheGameWhateverHasTheFocus) {
+    pose(*w, {3, 8, 5}, 25);
+    w->show();
+    QPushButton* skip = w->button("skip_problem_command").push_button();
+    skip->setFocus();
+    QTest::keyClick(skip, Qt::Key_P, Qt::NoModifier);
+    EXPECT_TRUE(w->p_has_turn);
+    EXPECT_FALSE(w->button("skip_problem_command").visible());
+}
+
 TEST_F(CombatTest, AFailureOpensASteal) {
     pose(*w, {3, 8, 5}, 25);
     key('P');
