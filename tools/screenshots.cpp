@@ -270,5 +270,301 @@ int main(int argc, char** argv) {
         for (int i : {6, 2, 4, 5}) w.label("puzzle_square", i).fire_click();
         w.button("second_ok_button").fire_click();
     });
+
+    // The five-number puzzle: opening, entry, a wrong start, the reveal of
+    // steps 3 and 4, and the ends of both modes. The problem is posed: 2, 5,
+    // 7, 9, 12 with target 20, solved by 12 - 9 = 3, 2 x 5 = 10.
+    {
+        auto five = [&](const char* name, int code, int mode, auto&& act) {
+            ctx.state.game_code = code;
+            ctx.state.set_mode(mode);
+            ctx.state.time_trial_seconds = 240;
+            ctx.state.hint_delay = 30;
+            if (auto* w = dynamic_cast<quorbit::PuzzleWindow*>(ctx.open("threeDS"))) {
+                act(*w);
+                QString path = dir + QStringLiteral("/threeDS_") + QString::fromLatin1(name) + QStringLiteral(".png");
+                w->window()->grab().save(path);
+                std::cout << path.toStdString() << "\n";
+                w->discard();
+            }
+            forms::Context::flush_deferred();
+        };
+        auto pose = [](quorbit::PuzzleWindow& w) {
+            w.image("start_image").fire_click();
+            const int n[5] = {2, 5, 7, 9, 12};
+            for (int i = 0; i < 5; ++i) w.label("puzzle_square", i).set_caption(std::to_string(n[i]));
+            w.label("answer_square").set_caption("20");
+            w.target_number = 20;
+        };
+        auto tick1 = [](quorbit::PuzzleWindow& w, int n) {
+            for (int i = 0; i < n; ++i) w.timer("Timer1").fire();
+        };
+        auto tick2 = [](quorbit::PuzzleWindow& w, int n) {
+            for (int i = 0; i < n; ++i) w.timer("Timer2").fire();
+        };
+        const char* const operations[2][4] = {
+            {"PLUS_OPERATION_LABEL", "MINUS_OPERATION_LABEL", "TIMES_OPERATION_LABEL", "division_operation_label"},
+            {"second_step_plus_operation_label", "second_step_minus_operation_label",
+             "second_step_times_operation_label", "second_step_division_operation_label"}};
+        auto number = [](quorbit::PuzzleWindow& w, int source) {
+            if (source == 5) w.label("first_step_answer_label").fire_click();
+            else w.label("puzzle_square", source).fire_click();
+        };
+        auto enter = [&](quorbit::PuzzleWindow& w, int step, int a, int op, int b) {
+            number(w, a);
+            tick1(w, 3);
+            w.label(operations[step - 1][op - 1]).fire_click();
+            number(w, b);
+            tick1(w, 3);
+        };
+        auto solve = [&](quorbit::PuzzleWindow& w) {
+            enter(w, 1, 4, 2, 3);
+            enter(w, 2, 0, 3, 1);
+        };
+        auto reveal = [&](quorbit::PuzzleWindow& w) {
+            w.image("SHOW_STEPS_3_AND_4_IMAGE").fire_click();
+            tick2(w, 7);
+            w.image("SHOW_STEPS_3_AND_4_IMAGE").fire_click();
+            tick2(w, 8);
+        };
+        five("start", 9, quorbit::TEN_PROBLEM, [](quorbit::PuzzleWindow&) {});
+        five("level3", 11, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            w.image("start_image").fire_click();
+            tick1(w, 1);
+        });
+        five("flight", 10, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w);
+            number(w, 4);
+            tick1(w, 1);
+        });
+        five("mid_entry", 10, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w);
+            enter(w, 1, 4, 2, 3);
+            number(w, 0);
+            tick1(w, 3);
+            w.label(operations[1][2]).fire_click();
+            number(w, 1);
+            tick1(w, 1);
+        });
+        five("wrong_start", 10, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w);
+            enter(w, 1, 2, 1, 0);
+            tick1(w, 1);
+        });
+        auto wait = [&](int ms) {
+            if (auto* clock = dynamic_cast<forms::TestClock*>(&ctx.clock())) clock->advance(ms);
+        };
+        five("first_hint", 12, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w);
+            w.label("HINT_LABEL").set_caption(" HINT   E - D =  3");
+            wait(31'000);
+            tick1(w, 1);
+            w.image("SHOW_FIRST_HINT_IMAGE").fire_click();
+            tick1(w, 1);
+        });
+        five("second_hint_offer", 12, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w);
+            enter(w, 1, 4, 2, 3);
+            wait(31'000);
+            tick1(w, 1);
+        });
+        five("second_hint", 12, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w);
+            enter(w, 1, 4, 2, 3);
+            wait(31'000);
+            tick1(w, 1);
+            w.image("show_second_hint_image").fire_click();
+            tick1(w, 1);
+        });
+        five("see_third_step", 9, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w);
+            solve(w);
+        });
+        five("revealing", 9, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w);
+            solve(w);
+            w.image("SHOW_STEPS_3_AND_4_IMAGE").fire_click();
+            tick2(w, 4);
+        });
+        five("third_step", 9, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w);
+            solve(w);
+            w.image("SHOW_STEPS_3_AND_4_IMAGE").fire_click();
+            tick2(w, 7);
+        });
+        five("revealed", 9, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w);
+            solve(w);
+            reveal(w);
+        });
+        five("game_over", 11, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            for (int n = 0; n < 10; ++n) {
+                pose(w);
+                solve(w);
+                reveal(w);
+            }
+        });
+        five("bonus", 12, quorbit::TIME_TRIAL, [&](quorbit::PuzzleWindow& w) {
+            pose(w);
+            w.game_seconds = 240;
+            solve(w);
+            reveal(w);
+        });
+    }
+    // The four-number puzzle: each level with a problem drawn, the three rows
+    // at work, both hints, a wrong start, a division by 0 refused, the panels
+    // and Combat. Posed problems: 3, 5, 11, 12 with target 39 (11 x 12 = 132,
+    // 132 / 3 = 44, 44 - 5 = 39), and 1, 2, 3, 7 with target 7.
+    {
+        auto four = [&](const char* name, int code, int mode, auto&& act) {
+            ctx.state.game_code = code;
+            ctx.state.set_mode(mode);
+            ctx.state.time_trial_seconds = 240;
+            ctx.state.hint_delay = 30;
+            if (auto* w = dynamic_cast<quorbit::PuzzleWindow*>(ctx.open("threeD4"))) {
+                act(*w);
+                QString path = dir + QStringLiteral("/threeD4_") + QString::fromLatin1(name) + QStringLiteral(".png");
+                w->window()->grab().save(path);
+                std::cout << path.toStdString() << "\n";
+                w->discard();
+            }
+            forms::Context::flush_deferred();
+        };
+        auto pose = [](quorbit::PuzzleWindow& w, std::array<int, 4> n, int target) {
+            w.image("start_image").fire_click();
+            for (int i = 0; i < 4; ++i) w.label("puzzle_square", i).set_caption(std::to_string(n[i]));
+            w.label("answer_square").set_caption(std::to_string(target));
+            w.target_number = target;
+            w.unsolvable_problem = false;
+        };
+        auto tick1 = [](quorbit::PuzzleWindow& w, int n) {
+            for (int i = 0; i < n; ++i) w.timer("Timer1").fire();
+        };
+        auto wait = [&](int ms) {
+            if (auto* clock = dynamic_cast<forms::TestClock*>(&ctx.clock())) clock->advance(ms);
+        };
+        const char* const operations[3][4] = {
+            {"PLUS_OPERATION_LABEL", "MINUS_OPERATION_LABEL", "TIMES_OPERATION_LABEL", "division_operation_label"},
+            {"second_step_plus_operation_label", "second_step_minus_operation_label",
+             "second_step_times_operation_label", "second_step_division_operation_label"},
+            {"third_step_plus_operation_label", "third_step_minus_operation_label",
+             "third_step_times_operation_label", "third_step_division_operation_label"}};
+        // Sources: squares 0 to 3, 4 and 5 the results of rows 1 and 2.
+        auto number = [](quorbit::PuzzleWindow& w, int source) {
+            if (source == 4) w.label("first_step_answer_label").fire_click();
+            else if (source == 5) w.label("SECOND_STEP_ANSWER_LABEL").fire_click();
+            else w.label("puzzle_square", source).fire_click();
+        };
+        auto enter = [&](quorbit::PuzzleWindow& w, int row, int a, int op, int b) {
+            number(w, a);
+            tick1(w, 3);
+            w.label(operations[row - 1][op - 1]).fire_click();
+            number(w, b);
+            tick1(w, 3);
+        };
+        auto solve = [&](quorbit::PuzzleWindow& w) {
+            pose(w, {3, 5, 11, 12}, 39);
+            enter(w, 1, 2, 3, 3);
+            enter(w, 2, 4, 4, 0);
+            enter(w, 3, 5, 2, 1);
+        };
+        four("start", 5, quorbit::TEN_PROBLEM, [](quorbit::PuzzleWindow&) {});
+        for (int level = 1; level <= 4; ++level) {
+            std::string name = "level" + std::to_string(level);
+            four(name.c_str(), level + 4, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+                w.image("start_image").fire_click();
+                tick1(w, 1);
+            });
+        }
+        four("flight", 7, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w, {3, 5, 11, 12}, 39);
+            number(w, 2);
+            tick1(w, 1);
+        });
+        four("wrong_start", 6, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w, {1, 2, 6, 9}, 9);
+            enter(w, 1, 0, 3, 3);
+        });
+        four("first_hint", 6, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            w.image("start_image").fire_click();
+            wait(31'000);
+            tick1(w, 1);
+            w.image("SHOW_FIRST_HINT_IMAGE").fire_click();
+            tick1(w, 1);
+        });
+        four("second_hint_offer", 7, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w, {3, 5, 11, 12}, 39);
+            enter(w, 1, 2, 3, 3);
+            wait(31'000);
+            tick1(w, 1);
+        });
+        four("second_hint", 7, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w, {3, 5, 11, 12}, 39);
+            enter(w, 1, 2, 3, 3);
+            wait(31'000);
+            tick1(w, 1);
+            w.image("show_second_hint_image").fire_click();
+        });
+        four("row_two", 7, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w, {3, 5, 11, 12}, 39);
+            enter(w, 1, 2, 3, 3);
+            number(w, 4);
+            tick1(w, 3);
+        });
+        four("row_three", 7, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w, {3, 5, 11, 12}, 39);
+            enter(w, 1, 2, 3, 3);
+            enter(w, 2, 4, 4, 0);
+            number(w, 5);
+            tick1(w, 3);
+            w.label(operations[2][1]).fire_click();
+        });
+        four("wrong_row_two", 6, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w, {1, 2, 6, 9}, 9);
+            enter(w, 1, 0, 1, 1);
+            enter(w, 2, 2, 1, 4);
+        });
+        four("divide_by_zero", 6, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            pose(w, {1, 2, 3, 7}, 7);
+            enter(w, 1, 0, 1, 1);
+            enter(w, 2, 2, 2, 4);
+            number(w, 3);
+            tick1(w, 3);
+            w.label(operations[2][3]).fire_click();
+            number(w, 5);
+        });
+        four("correct", 7, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) { solve(w); });
+        four("game_over", 5, quorbit::TEN_PROBLEM, [&](quorbit::PuzzleWindow& w) {
+            for (int n = 0; n < 10; ++n) solve(w);
+        });
+        four("bonus", 5, quorbit::TIME_TRIAL, [&](quorbit::PuzzleWindow& w) {
+            w.game_seconds = 240;
+            solve(w);
+        });
+        four("combat", 8, quorbit::COMBAT, [&](quorbit::PuzzleWindow& w) { pose(w, {3, 5, 11, 12}, 39); });
+        four("combat_turn", 8, quorbit::COMBAT, [&](quorbit::PuzzleWindow& w) {
+            pose(w, {3, 5, 11, 12}, 39);
+            int key = 'q';
+            w.Form_KeyPress(key);
+        });
+        four("combat_over", 5, quorbit::COMBAT, [&](quorbit::PuzzleWindow& w) {
+            for (int n = 0; n < 5; ++n) {
+                pose(w, {3, 5, 11, 12}, 39);
+                int key = 'p';
+                w.Form_KeyPress(key);
+                enter(w, 1, 2, 3, 3);
+                enter(w, 2, 4, 4, 0);
+                enter(w, 3, 5, 2, 1);
+            }
+        });
+        four("combat_steal", 7, quorbit::COMBAT, [&](quorbit::PuzzleWindow& w) {
+            pose(w, {1, 2, 6, 9}, 9);
+            int key = 'p';
+            w.Form_KeyPress(key);
+            enter(w, 1, 0, 3, 3);
+            w.image("first_step_error_image").fire_click();
+            w.timer("Timer2").fire();
+        });
+    }
     return 0;
 }
