@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "puzzle3/scoring.h"
+#include "shell/game_menu.h"
 #include "shell/numbers.h"
 #include "shell/record_game.h"
 #include "shell/sound_cues.h"
@@ -116,6 +117,57 @@ void PuzzleWindow::blink_start_caption() {
 
 void PuzzleWindow::give_squares_pointer(forms::Pointer pointer) {
     for (int i = 0; i < square_count(); ++i) label("puzzle_square", i).set_pointer(pointer);
+}
+
+// ------------------------------------------------------------ opening
+
+void PuzzleWindow::apply_mode(GameMenu& menu) {
+    GameState& s = context().state;
+    if (!s.combat_game) {
+        if (!s.time_trial_game) s.set_mode(TEN_PROBLEM);
+        menu.show_mode(s.game_type);
+        return;
+    }
+    menu.disable_for_combat();
+    label("HINT_LABEL").set_top(138);
+    label("first_step_error_label").set_left(64);
+    menu.show_mode(COMBAT);
+    s.hint_delay = 1000;
+}
+
+void PuzzleWindow::place_combat_panel() {
+    label("q_player_label").place(132, 220);
+    label("p_player_label").place(391, 220);
+    label("q_player_score_label").place(132, 266);
+    label("p_player_score_label").place(391, 266);
+    label("q_combat_instructions_label").place(132, 323);
+    label("p_combat_instructions_label").place(132, 347);
+    shape("q_player_border_shape").place(132, 220);
+    shape("p_player_border_shape").place(391, 220);
+    button("skip_problem_command").place(293, 371);
+    button("skip_problem_command").set_pointer(Pointer::Hand);
+    p_player_score = 0;
+    q_player_score = 0;
+    label("p_player_score_label").set_caption(player_score_caption(false, 0));
+    label("q_player_score_label").set_caption(player_score_caption(true, 0));
+}
+
+// ------------------------------------------------------------ the first hint
+
+void PuzzleWindow::reveal_first_hint() {
+    sound_cue(context(), play_musica);
+    shape("show_first_hint_dark").set_visible(false);
+    label("HINT_LABEL").set_visible(true);
+    hint_used = true;
+    label("SHOW_FIRST_HINT_LABEL").set_visible(false);
+    image("SHOW_FIRST_HINT_IMAGE").set_visible(false);
+    hint_used_in_game = true;
+}
+
+void PuzzleWindow::halve_for_hint() {
+    hint_used_in_game = true;
+    problem_score = halved(problem_score);
+    label("score_label").set_caption("Score " + spaced_number(problem_score));
 }
 
 // ------------------------------------------------------------ points and the end of a game

@@ -14,6 +14,10 @@
 #include "shell/quitting.h"
 
 namespace quorbit {
+class GameMenu;
+}
+
+namespace quorbit {
 
 class PuzzleWindow : public MainForm {
 public:
@@ -105,6 +109,20 @@ protected:
     // ten ticks a second.
     void blink_start_caption();
     void give_squares_pointer(forms::Pointer pointer);
+
+    // --- opening ---
+    // The mode's check marks; Combat also moves the hint and the first error
+    // text, disables what Combat does not lead to and turns hints off.
+    void apply_mode(GameMenu& menu);
+    // The two players' labels, frames and Skip Problem in their places.
+    void place_combat_panel();
+
+    // --- the first hint ---
+    // Shows the hint prepared at the problem start; the caller applies its
+    // game's price.
+    void reveal_first_hint();
+    // Half the points for a hint.
+    void halve_for_hint();
 
     // --- points and the end of a game ---
     // Adds the problem's points as its score caption shows them (and the

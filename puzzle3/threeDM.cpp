@@ -114,38 +114,9 @@ void threeDM::Form_Load() {
     steal_time = 15;
 
     menu_->show_level(s.game_code);
-    if (!s.combat_game) {
-        if (s.time_trial_game) {
-            menu_->show_mode(TIME_TRIAL);
-        } else {
-            s.set_mode(TEN_PROBLEM);
-            menu_->show_mode(TEN_PROBLEM);
-        }
-    } else {
-        menu_->disable_for_combat();
-        label("HINT_LABEL").set_top(138);
-        label("first_step_error_label").set_left(64);
-        menu_->show_mode(COMBAT);
-        s.hint_delay = 1000;
-    }
+    apply_mode(*menu_);
 
-    // The Combat panel.
-    forms::Label& q = label("q_player_label");
-    forms::Label& p = label("p_player_label");
-    q.place(132, 220);
-    label("q_player_score_label").place(q.left(), q.top() + 46);
-    p.place(391, 220);
-    label("p_player_score_label").place(p.left(), p.top() + 46);
-    label("q_player_score_label").set_caption("Score 0");
-    label("p_player_score_label").set_caption("Score 0");
-    label("q_combat_instructions_label").place(132, 323);
-    label("p_combat_instructions_label").place(132, 323 + 24);
-    shape("q_player_border_shape").place(q.left(), q.top());
-    shape("p_player_border_shape").place(p.left(), p.top());
-    button("skip_problem_command").place(293, 371);
-    button("skip_problem_command").set_pointer(Pointer::Hand);
-    p_player_score = 0;
-    q_player_score = 0;
+    place_combat_panel();
 
     suggest_time_trial(ctx);
 

@@ -55,18 +55,9 @@ void threeDM::running_bonus(std::int64_t elapsed) {
 // ------------------------------------------------------------ hints and claims
 
 void threeDM::SHOW_FIRST_HINT_IMAGE_Click() {
-    forms::Context& ctx = context();
-    sound_cue(ctx, play_musica);
-    shape("show_first_hint_dark").set_visible(false);
-    label("HINT_LABEL").set_visible(true);
-    hint_used = true;
-    label("SHOW_FIRST_HINT_LABEL").set_visible(false);
-    image("SHOW_FIRST_HINT_IMAGE").set_visible(false);
-    hint_used_in_game = true;
-    if (level() >= 2) {
-        problem_score = halved(problem_score);
-        label("score_label").set_caption("Score " + spaced_number(problem_score));
-    }
+    reveal_first_hint();
+    // At level one a hint costs the time bonus only.
+    if (level() >= 2) halve_for_hint();
 }
 
 void threeDM::no_solution_image_Click() {

@@ -121,38 +121,12 @@ void threeD4::Form_Load() {
 
     // 2. Menu marks.
     menu_->show_level(s.game_code);
-    if (!s.combat_game) {
-        if (s.time_trial_game) {
-            menu_->show_mode(TIME_TRIAL);
-        } else {
-            s.set_mode(TEN_PROBLEM);
-            menu_->show_mode(TEN_PROBLEM);
-        }
-    } else {
-        menu_->disable_for_combat();
-        label("HINT_LABEL").set_top(138);
-        label("first_step_error_label").set_left(64);
-        menu_->show_mode(COMBAT);
-        s.hint_delay = 1000;
-    }
+    apply_mode(*menu_);
     menu_->show_hint_delay();
 
     // 3. The Combat panel.
-    label("q_player_label").place(132, 220);
-    label("p_player_label").place(391, 220);
-    label("q_player_score_label").place(132, 266);
-    label("p_player_score_label").place(391, 266);
-    label("q_combat_instructions_label").place(132, 323);
-    label("p_combat_instructions_label").place(132, 347);
-    shape("q_player_border_shape").place(132, 220);
-    shape("p_player_border_shape").place(391, 220);
-    button("skip_problem_command").place(293, 371);
-    p_player_score = 0;
-    q_player_score = 0;
-    label("p_player_score_label").set_caption(player_score_caption(false, 0));
-    label("q_player_score_label").set_caption(player_score_caption(true, 0));
+    place_combat_panel();
     label("time_bonus").set_visible(true);
-    button("skip_problem_command").set_pointer(Pointer::Hand);
 
     // 4.
     suggest_time_trial(ctx);

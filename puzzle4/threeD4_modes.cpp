@@ -62,15 +62,8 @@ void threeD4::running_bonus() {
 // ------------------------------------------------------------ hints
 
 void threeD4::SHOW_FIRST_HINT_IMAGE_Click() {
-    sound_cue(context(), play_musica);
-    shape("show_first_hint_dark").set_visible(false);
-    label("HINT_LABEL").set_visible(true);
-    hint_used = true;
-    label("SHOW_FIRST_HINT_LABEL").set_visible(false);
-    image("SHOW_FIRST_HINT_IMAGE").set_visible(false);
-    hint_used_in_game = true;
-    problem_score = halved(problem_score);
-    label("score_label").set_caption("Score " + spaced_number(problem_score));
+    reveal_first_hint();
+    halve_for_hint();
 }
 
 void threeD4::show_second_hint_image_Click() {

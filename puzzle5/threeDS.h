@@ -165,7 +165,6 @@ private:
     // Hints and points.
     void hint_offers();
     void running_bonus();
-    void halve_for_hint();
     // The reveal and the end of a problem.
     void reveal();
     void reveal_number(int source, int slot, forms::Color digits);

@@ -58,20 +58,9 @@ void threeDS::running_bonus() {
 
 // ------------------------------------------------------------ hints
 
-void threeDS::halve_for_hint() {
-    hint_used_in_game = true;
-    problem_score = halved(problem_score);
-    label("score_label").set_caption("Score " + spaced_number(problem_score));
-}
-
 void threeDS::SHOW_FIRST_HINT_IMAGE_Click() {
     if (!image("SHOW_FIRST_HINT_IMAGE").visible()) return;
-    sound_cue(context(), play_musica);
-    shape("show_first_hint_dark").set_visible(false);
-    label("HINT_LABEL").set_visible(true);
-    hint_used = true;
-    label("SHOW_FIRST_HINT_LABEL").set_visible(false);
-    image("SHOW_FIRST_HINT_IMAGE").set_visible(false);
+    reveal_first_hint();
     halve_for_hint();
 }
 

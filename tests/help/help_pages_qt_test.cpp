@@ -232,7 +232,9 @@ TEST_F(HelpTest, PagesAreLaidOutAsTheirLayoutsSay) {
                                                             : f.button(c.focus).push_button();
         EXPECT_EQ(focus, expected) << c.page;
         for (Control* control : f.all_controls()) {
-            if (control->kind() == Kind::Button) EXPECT_EQ(control->pointer(), Pointer::Hand) << control->name();
+            if (control->kind() == Kind::Button) {
+                EXPECT_EQ(control->pointer(), Pointer::Hand) << control->name();
+            }
         }
         EXPECT_FALSE(f.image("hand_icon_image").visible());
     }
@@ -296,7 +298,9 @@ TEST_F(HelpTest, TextsHaveTheirShapeAndEndWithOneLineEnd) {
         for (const std::string& para : paragraphs) {
             EXPECT_FALSE(para.empty()) << c.page;
             EXPECT_EQ(para.find('\r'), std::string::npos) << c.page;
-            if (std::string(c.page) == "why_play_form") EXPECT_EQ(para.rfind("\xE2\x80\xA2 ", 0), 0u) << para;
+            if (std::string(c.page) == "why_play_form") {
+                EXPECT_EQ(para.rfind("\xE2\x80\xA2 ", 0), 0u) << para;
+            }
         }
     }
     // The grand overview: thirteen blocks, the seventh a heading after an extra empty line.
