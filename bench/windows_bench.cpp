@@ -58,7 +58,15 @@ BENCHMARK(BM_open_welcome_form)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open_Good_bye_form)->Unit(benchmark::kMillisecond);
 
 void BM_open_threeDM(benchmark::State& s) { open_window(s, "threeDM"); }
+void BM_open_threeD4(benchmark::State& s) { open_window(s, "threeD4"); }
+void BM_open_threeDS(benchmark::State& s) { open_window(s, "threeDS"); }
+void BM_open_Multiple_Choice_form(benchmark::State& s) { open_window(s, "Multiple_Choice_form"); }
+void BM_open_instructions_form(benchmark::State& s) { open_window(s, "instructions_form"); }
 BENCHMARK(BM_open_threeDM)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_threeD4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_threeDS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_Multiple_Choice_form)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_instructions_form)->Unit(benchmark::kMillisecond);
 
 // The score board over a player file of 100,000 lines, a tenth of them this
 // player's games of this kind.

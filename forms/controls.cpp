@@ -151,10 +151,13 @@ void Label::fit() {
     if (word_wrap_) {
         QRect r = fm.boundingRect(QRect(0, 0, width(), 100000), Qt::TextWordWrap, text);
         resize(width(), std::max(r.height(), fm.height()));
-    } else {
-        QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), 0, text);
-        resize(std::max(r.width(), 1), std::max(r.height(), fm.height()));
+        return;
     }
+    // One line per line end: as wide as the widest, as high as the lines.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int widest = 1;
+    for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+    resize(widest, static_cast<int>(lines.size()) * fm.height());
 }
 
 void Label::paintEvent(QPaintEvent*) {
@@ -333,7 +336,7 @@ void TextBox::set_focus() { editor()->setFocus(); }
 
 void TextBox::type(const std::string& text) {
     for (QChar ch : QString::fromStdString(text)) {
-        int key = ch == QLatin1Char('\r') ? Qt::Key_Return : ch.toUpper().unicode();
+        int key = ch == QLatin1Char('\r') ? int(Qt::Key_Return) : int(ch.toUpper().unicode());
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(editor(), &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));

@@ -123,8 +123,8 @@ Control* Form::build_control(const QJsonObject& spec, QWidget* parent, int index
         l->set_transparent(spec.value(QLatin1String("transparent")).toBool());
         l->set_alignment(align_of(spec.value(QLatin1String("align"))));
         l->set_word_wrap(spec.value(QLatin1String("word_wrap")).toBool());
-        l->set_auto_size(spec.value(QLatin1String("auto_size")).toBool());
         l->set_caption(text_of(spec, "caption"));
+        l->set_auto_size(spec.value(QLatin1String("auto_size")).toBool());
         c = l;
     } else if (kind == QLatin1String("image")) {
         auto* i = new Image(*this, parent, name, index);
