@@ -187,6 +187,8 @@ Control* Form::build_control(const QJsonObject& spec, QWidget* parent, int index
     }
 
     c->set_pointer(pointer_of(spec.value(QLatin1String("pointer"))));
+    // A mark laid over other controls that lets their clicks through.
+    if (spec.value(QLatin1String("click_through")).toBool()) c->setAttribute(Qt::WA_TransparentForMouseEvents);
     c->set_enabled(spec.value(QLatin1String("enabled")).toBool(true));
     c->setVisible(!force_hidden && spec.value(QLatin1String("visible")).toBool(true));
     controls_[{name, index}] = c;

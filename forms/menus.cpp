@@ -9,7 +9,10 @@ namespace forms {
 
 void MenuItem::set_checked(bool on) {
     checked_ = on;
-    if (action_) action_->setChecked(on);
+    if (!action_) return;
+    // Only entries the program marks look markable; commands stay plain.
+    if (!submenu_) action_->setCheckable(true);
+    action_->setChecked(on);
 }
 
 void MenuItem::set_enabled(bool on) {
@@ -52,11 +55,9 @@ MenuItem& MenuBar::add(MenuItem* parent, const std::string& name, const std::str
         top_.push_back(&item);
         item.action_ = bar_ ? bar_->addAction(text) : new QAction(text);
     }
-    item.action_->setCheckable(true);
-    item.action_->setChecked(false);
     QObject::connect(item.action_, &QAction::triggered, item.action_, [&item] {
         // The mark is the program's: put back what the program set, then act.
-        item.action_->setChecked(item.checked_);
+        if (item.action_->isCheckable()) item.action_->setChecked(item.checked_);
         if (item.children_.empty() && item.on_click) item.on_click();
     });
     return item;

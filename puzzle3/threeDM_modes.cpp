@@ -263,6 +263,8 @@ void threeDM::clear_board_for_time_out() {
     make_unused(3);
     image("first_step_answer_background").set_visible(false);
     for (int i = 0; i < 3; ++i) make_unused(i);
+    // Green again, but only the player who takes the next turn may click them.
+    give_squares_pointer(Pointer::NoDrop);
     show_unsolvable_button(true);
 }
 

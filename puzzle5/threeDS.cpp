@@ -141,13 +141,9 @@ void threeDS::Form_Load() {
     menu_->show_sound();
     menu_->show_hint_delay();
     set_caption("Quorbit / Five-Number Puzzle Game / " + s.player_first_name + " Playing");
-    // This game is Ten Problem or Time Trial, by time_trial_game alone.
-    if (s.time_trial_game) {
-        menu_->show_mode(TIME_TRIAL);
-    } else {
-        s.set_mode(TEN_PROBLEM);
-        menu_->show_mode(TEN_PROBLEM);
-    }
+    // This game is Ten Problem or Time Trial, by time_trial_game alone; the
+    // shared mode is left as it is (a Combat setting outlives this window).
+    menu_->show_mode(s.time_trial_game ? TIME_TRIAL : TEN_PROBLEM);
 
     game_over_tick = 0;
     container("GAME_OVER").set_visible(false);

@@ -1,5 +1,4 @@
-#include <algorithm>
-#include <cctype>
+#include <QString>
 
 #include "shell/player_file.h"
 #include "shell/sound_cues.h"
@@ -9,10 +8,8 @@ namespace quorbit {
 
 namespace {
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
+// Lower case of every letter, accented ones included.
+std::string lower(const std::string& s) { return QString::fromStdString(s).toLower().toStdString(); }
 
 // The window that leads back to a returning player's game.
 struct LevelWindow {

@@ -179,6 +179,15 @@ int main(int argc, char** argv) {
             for (int n = 0; n < (solve > 1 ? solve : 1); ++n) {
                 w->start_image_Click();
                 w->Timer1_Timer();
+                if (solve < 0) {  // a wrong choice, crossed out
+                    for (int i = 2; i <= 6; ++i) {
+                        if (!quorbit::is_right_choice(w->problem, quorbit::number_value(w->label("puzzle_square", i).caption()))) {
+                            w->puzzle_square_Click(i);
+                            break;
+                        }
+                    }
+                    break;
+                }
                 if (solve == 0) break;
                 for (int i = 2; i <= 6; ++i) {
                     if (quorbit::is_right_choice(w->problem, quorbit::number_value(w->label("puzzle_square", i).caption()))) {
@@ -197,6 +206,7 @@ int main(int argc, char** argv) {
     };
     warmup("intermediate", -1, 0);
     warmup("basic", -3, 0);
+    warmup("wrong_choice", -1, -1);
     warmup("advanced_solution", 0, 1);
     warmup("game_over", -1, 10);
     if (forms::Form* chooser = ctx.open("basic_warmup_selection_form")) {

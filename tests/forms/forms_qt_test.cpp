@@ -230,6 +230,10 @@ TEST_F(FormsTest, MenuMarksBelongToTheProgram) {
     level.click();
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(bar.find_path({"Game", "Level 1"}), &level);
+    // An entry the program never marks is a plain command, without a box.
+    MenuItem& about = bar.add(&game, "about_menu", "About");
+    EXPECT_FALSE(about.action()->isCheckable());
+    EXPECT_TRUE(level.action()->isCheckable());
 }
 
 TEST(Fonts, LayoutFontsResolveToTheInstalledTwins) {

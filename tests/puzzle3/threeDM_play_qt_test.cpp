@@ -460,9 +460,31 @@ TEST_F(CombatTest, AnAnswerTimeOutClearsTheBoardForTheStealer) {
     EXPECT_FALSE(w->label("first_step_answer_label").visible());
     EXPECT_EQ(w->label("first_step_answer_label").back_color(), (Color{0, 255, 0}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(w->label("puzzle_square", i).back_color(), (Color{0, 255, 0}));
+    // Nobody holds the turn during the steal: a click does nothing.
+    square(*w, 0);
+    EXPECT_EQ(w->operands_clicked, 0);
+    EXPECT_FALSE(w->hourglass());
     key('q');
     play_problem(*w);
     EXPECT_EQ(w->q_player_score, 1);
+}
+
+TEST_F(CombatTest, AfterASecondTimeOutTheBoardWaitsForTheNextProblem) {
+    pose(*w, {3, 8, 5}, 25);
+    key('p');
+    square(*w, 1);
+    fly(*w);
+    p.clock().advance(41'000);
+    w->Timer2_Timer();  // P's answer time runs out: the steal opens
+    key('q');
+    square(*w, 1);
+    fly(*w);
+    p.clock().advance(41'000);
+    w->Timer2_Timer();  // and Q's: the problem is over
+    EXPECT_EQ(instruction(*w), "Please click on next problem button.");
+    square(*w, 0);
+    EXPECT_EQ(w->operands_clicked, 0);
+    EXPECT_FALSE(w->hourglass());
 }
 
 TEST_F(CombatTest, FiveWinsAndPlayAgainStartsANewGame) {

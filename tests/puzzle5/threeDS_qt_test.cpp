@@ -186,8 +186,9 @@ TEST_F(FiveTest, OpensWithItsCaptionMarksAndStatus) {
         for (const char* mode : {"Ten_Problem_Game_menu", "Time_Trial_menu"}) {
             EXPECT_EQ(m.item(mode).checked(), std::string(mode) == c.checked_mode) << mode;
         }
-        // The window never plays Combat: its mode fields agree on Ten Problem.
-        EXPECT_FALSE(fresh.state().combat_game);
+        // The window plays one player's game but leaves the shared mode as
+        // it found it: a Combat setting comes back in the next puzzle window.
+        EXPECT_EQ(fresh.state().combat_game, c.mode == COMBAT);
         EXPECT_EQ(fresh.state().time_trial_game, c.mode == TIME_TRIAL);
         for (int i = 0; i < 13; ++i) EXPECT_EQ(m.item("second_menu", i).checked(), i == c.checked_delay) << i;
         EXPECT_EQ(m.item("sound_control_menu", 0).checked(), c.sound);

@@ -129,7 +129,7 @@ TEST_F(ShellTest, LargeFontsYesGoesOnAsUsual) {
 // ------------------------------------------------------------ sign-in
 
 TEST_F(ShellTest, OkIsEnabledByAnyChangeAndDisabledAfterEachRefusal) {
-    auto& w = start(line("Ann Lee", 1, false, 30) + line("Zed", 1, false, 30));
+    auto& w = start(line("Ann Lee", 1, false, 30) + line("Zed", 1, false, 30) + line("\xC3\x89mile", 1, false, 30));
     Button& ok = w.button("ok_button");
     EXPECT_FALSE(ok.enabled());
     EXPECT_EQ(ok.pointer(), Pointer::Hand);
@@ -144,6 +144,9 @@ TEST_F(ShellTest, OkIsEnabledByAnyChangeAndDisabledAfterEachRefusal) {
          {"Sorry, your first name is already being used by another player.  Please enter your first and last name.",
           "Name Error", Buttons::Ok, Icon::Exclamation, Answer::Ok}},
         {"ZED",
+         {"Sorry, your first name is already being used by another player.  Please enter your first and last name.",
+          "Name Error", Buttons::Ok, Icon::Exclamation, Answer::Ok}},
+        {"\xC3\xA9MILE",  // accented letters differ in case too
          {"Sorry, your first name is already being used by another player.  Please enter your first and last name.",
           "Name Error", Buttons::Ok, Icon::Exclamation, Answer::Ok}},
     };

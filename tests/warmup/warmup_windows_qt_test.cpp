@@ -123,6 +123,10 @@ TEST_F(WarmupTest, WrongClicksHalveAndLeaveARedCross) {
     Image& cross = w.image("Big_red_X", 3);
     EXPECT_TRUE(cross.visible());
     EXPECT_EQ(cross.pos(), w.label("puzzle_square", 3).pos() + QPoint(-9, -16));
+    // The cross lies over the number it marks, and the number still takes the clicks.
+    QWidget* board = w.client();
+    EXPECT_GT(board->children().indexOf(&cross), board->children().indexOf(&w.label("puzzle_square", 3)));
+    EXPECT_EQ(board->childAt(w.label("puzzle_square", 3).geometry().center()), &w.label("puzzle_square", 3));
     choose(w, 4);
     choose(w, 7);
     EXPECT_EQ(w.problem_score, 12);
