@@ -262,7 +262,8 @@ void threeD4::refuse_division(int row, int source) {
     if (!(row == 2 && source < FIRST_RESULT)) sound_cue(ctx, play_shhh);
     sound_cue(ctx, play_m_error);
     instruct(DIVIDE_EVENLY, row != 1);
-    if (row == 3) label("instruction_label").set_visible(true);
+    // In row 3 a number square or row 2's result brings the hidden line back.
+    if (row == 3 && source != FIRST_RESULT) label("instruction_label").set_visible(true);
 
     operands_clicked = 0;
     const int slot = 2 * (row - 1);
