@@ -177,7 +177,7 @@ void PuzzleWindow::book_points(bool with_bonus) {
     int points = static_cast<int>(number_value(last_chars(label("score_label").caption(), 3)));
     if (with_bonus) points += static_cast<int>(number_value(label("your_bonus_number_label").caption()));
     game_total += points;
-    if (s.combat_game) return;
+    if (plays_combat()) return;
     forms::Label& average = label("average_score_label");
     average.set_visible(true);
     average.set_caption(s.time_trial_game ? ""
@@ -191,7 +191,7 @@ void PuzzleWindow::penalty() {
     problem_score = halved(problem_score);
     label("score_label").set_caption("Score " + spaced_number(problem_score));
     time_bonus_lost = true;
-    if (!context().state.combat_game) label("time_bonus").set_caption("Time Bonus 0");
+    if (!plays_combat()) label("time_bonus").set_caption("Time Bonus 0");
 }
 
 void PuzzleWindow::show_game_over() {
@@ -225,7 +225,7 @@ void PuzzleWindow::start_bonus_screen(int total) {
         number.set_visible(true);
     }
     shown_total = new_total;
-    if (!ctx.state.combat_game) {
+    if (!plays_combat()) {
         label("total_game_score_label").set_caption("Total Score " + spaced_number(new_total));
     }
     label("total_game_score_label").set_visible(true);
@@ -261,7 +261,7 @@ void PuzzleWindow::step_panels(int ticks_per_second) {
 void PuzzleWindow::time_trial_clock() {
     forms::Context& ctx = context();
     GameState& s = ctx.state;
-    if (!s.time_trial_game || s.combat_game || !problem_active) return;
+    if (!s.time_trial_game || plays_combat() || !problem_active) return;
     int remaining = s.time_trial_seconds - game_seconds - whole_seconds(ctx.clock().elapsed_ms(problem_start_time));
     label("Problem_number_label").set_caption(remaining > 0 ? "Time Left" + spaced_number(remaining) : "Time Left 0");
 }
@@ -270,11 +270,12 @@ void PuzzleWindow::append_record() { record_game(context(), shown_total); }
 
 // ------------------------------------------------------------ Combat
 
+bool PuzzleWindow::plays_combat() const { return context().state.combat_game; }
+
 std::string PuzzleWindow::player_score_caption(bool, int points) const { return "Score " + plain_number(points); }
 
 void PuzzleWindow::Form_KeyPress(int& key_ascii) {
-    GameState& s = context().state;
-    if (!s.combat_game || !key_preview()) return;
+    if (!plays_combat() || !key_preview()) return;
     bool q = key_ascii == 'q' || key_ascii == 'Q';
     bool p = key_ascii == 'p' || key_ascii == 'P';
     if (q && !q_has_turn && !player_gray(true)) take_turn(true);

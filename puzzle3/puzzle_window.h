@@ -81,6 +81,9 @@ protected:
     virtual bool has_unsolvable_problems() const { return level() >= 3; }
     // A player's own score caption.
     virtual std::string player_score_caption(bool q, int points) const;
+    // Whether this window plays Combat now (the five-number game never does,
+    // whatever mode is left over in the shared state).
+    virtual bool plays_combat() const;
     // A failed Combat turn: each game clears its board its own way.
     virtual void fail(FailKind kind) = 0;
 

@@ -132,6 +132,7 @@ public:
 protected:
     int square_count() const override { return 5; }
     bool has_unsolvable_problems() const override { return false; }
+    bool plays_combat() const override { return false; }
     // No Combat in this game.
     void fail(FailKind) override {}
 

@@ -799,6 +799,21 @@ TEST_F(FiveTest, BothHintsAreOfferedAfterTheDelayAndEachUseHalves) {
 
 // ------------------------------------------------------------ the end of a game
 
+TEST_F(FiveTest, ACombatSettingLeftOverPlaysTheSameOnePlayerGame) {
+    stand_in_score_board();
+    threeDS& w = open(1, COMBAT);
+    for (int n = 1; n <= 10; ++n) {
+        pose(w, {2, 5, 7, 9, 12}, 20);
+        p.clock().advance(70'000);
+        step(w, 1, 4, SUBTRACTION, 3);
+        step(w, 2, 1, MULTIPLICATION, 0);
+        reveal_all(w);
+    }
+    EXPECT_EQ(caption(w, "total_game_score_label"), "Total Score  1000");
+    EXPECT_EQ(p.read_player_file(), "\"Ann Lee\",\"12-14-2026\",9,#FALSE#,1000,30\r\n");
+    EXPECT_TRUE(p.state().combat_game);  // kept for the next puzzle window
+}
+
 TEST_F(FiveTest, ATenProblemGameEndsAfterTheTenthRevealAndIsRecorded) {
     stand_in_score_board();
     threeDS& w = open(3);
