@@ -152,6 +152,20 @@ void PuzzleWindow::place_combat_panel() {
     label("q_player_score_label").set_caption(player_score_caption(true, 0));
 }
 
+// ------------------------------------------------------------ the problem start
+
+void PuzzleWindow::announce_problem() {
+    GameState& s = context().state;
+    label("your_bonus_number_label").set_caption("0");
+    if (plays_combat()) {
+        label("Problem_number_label").set_caption("Problem " + spaced_number(s.problem_number));
+    } else if (!s.time_trial_game) {
+        label("Problem_number_label").set_caption("Problem " + spaced_number(s.problem_number) + " of 10");
+    }
+    for (const char* name : {"start_label", "start_image", "start_background_panel"}) control(name).set_visible(false);
+    if (!plays_combat()) label("time_bonus").set_caption("Time Bonus 25");
+}
+
 // ------------------------------------------------------------ the first hint
 
 void PuzzleWindow::reveal_first_hint() {

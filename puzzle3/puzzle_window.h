@@ -120,6 +120,11 @@ protected:
     // The two players' labels, frames and Skip Problem in their places.
     void place_combat_panel();
 
+    // --- the problem start ---
+    // The problem's number in the status bar (a Time Trial leaves it to its
+    // clock), the start button hidden, the bonus caption at its start value.
+    void announce_problem();
+
     // --- the first hint ---
     // Shows the hint prepared at the problem start; the caller applies its
     // game's price.

@@ -306,15 +306,7 @@ void threeDM::new_problem_board() {
     ++s.problem_number;
     correct_image_tick = 0;
     container("correct_image").set_visible(false);
-    label("your_bonus_number_label").set_caption("0");
-    if (s.combat_game) {
-        label("Problem_number_label").set_caption("Problem " + spaced_number(s.problem_number));
-    } else if (!s.time_trial_game) {
-        label("Problem_number_label").set_caption("Problem " + spaced_number(s.problem_number) + " of 10");
-    }
-
-    for (const char* name : {"start_label", "start_image", "start_background_panel"}) control(name).set_visible(false);
-    if (!s.combat_game) label("time_bonus").set_caption("Time Bonus 25");
+    announce_problem();
 
     set_key_preview(s.combat_game);
     set_hourglass(true);

@@ -370,14 +370,7 @@ void threeD4::new_problem_board() {
     container("correct_image").set_visible(false);
 
     // 7.
-    label("your_bonus_number_label").set_caption("0");
-    if (s.combat_game) {
-        label("Problem_number_label").set_caption("Problem " + spaced_number(s.problem_number));
-    } else if (!s.time_trial_game) {
-        label("Problem_number_label").set_caption("Problem " + spaced_number(s.problem_number) + " of 10");
-    }
-    for (const char* name : {"start_label", "start_image", "start_background_panel"}) control(name).set_visible(false);
-    if (!s.combat_game) label("time_bonus").set_caption("Time Bonus 25");
+    announce_problem();
     // The problem's points start at 100: a claim before the first tick of the
     // clock scores this problem, not what the last one showed.
     label("score_label").set_caption("Score " + spaced_number(FULL_PROBLEM_SCORE));
