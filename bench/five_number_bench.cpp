@@ -9,25 +9,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/counting_chance.h"
 #include "forms/services.h"
 #include "puzzle5/five_number_problem.h"
 
 namespace {
 
-// Counts the fractions drawn; a draw of five numbers takes at least five.
-class CountingChance : public forms::Chance {
-public:
-    explicit CountingChance(std::uint64_t seed) : chance_(seed) {}
-    double random_fraction() override {
-        ++fractions;
-        return chance_.random_fraction();
-    }
-    void reseed() override {}
-    std::int64_t fractions = 0;
-
-private:
-    forms::SeededChance chance_;
-};
+using bench_support::CountingChance;
 
 void BM_FiveNumberProblem(benchmark::State& bench) {
     const int level = static_cast<int>(bench.range(0));
@@ -35,15 +23,15 @@ void BM_FiveNumberProblem(benchmark::State& bench) {
     std::int64_t problems = 0;
     std::int64_t most_fractions = 0;
     for (auto _ : bench) {
-        const std::int64_t before = chance.fractions;
+        const std::int64_t before = chance.draws;
         const auto problem = quorbit::generate_five_number_problem(level, chance);
         ++problems;
-        if (chance.fractions - before > most_fractions) most_fractions = chance.fractions - before;
+        if (chance.draws - before > most_fractions) most_fractions = chance.draws - before;
         benchmark::DoNotOptimize(problem.target_number);
     }
     // Five fractions or a few more per draw, one for the target.
     bench.counters["fractions_per_problem"] =
-        benchmark::Counter(static_cast<double>(chance.fractions) / static_cast<double>(problems));
+        benchmark::Counter(static_cast<double>(chance.draws) / static_cast<double>(problems));
     bench.counters["most_fractions"] = benchmark::Counter(static_cast<double>(most_fractions));
 }
 BENCHMARK(BM_FiveNumberProblem)

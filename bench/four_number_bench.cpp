@@ -11,26 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "bench/counting_chance.h"
 #include "forms/services.h"
 #include "puzzle3/step_results.h"
 #include "puzzle4/four_number_problem.h"
 
 namespace {
 
-// Counts the fractions drawn, to report how many draws a problem costs.
-class CountingChance : public forms::Chance {
-public:
-    explicit CountingChance(std::uint64_t seed) : chance_(seed) {}
-    double random_fraction() override {
-        ++draws;
-        return chance_.random_fraction();
-    }
-    void reseed() override {}
-    std::int64_t draws = 0;
-
-private:
-    forms::SeededChance chance_;
-};
+using bench_support::CountingChance;
 
 void BM_FourNumberProblem(benchmark::State& bench) {
     const int level = static_cast<int>(bench.range(0));

@@ -56,6 +56,11 @@ public:
     // --- windows ---
     using Factory = std::function<std::unique_ptr<Form>(Context&)>;
     void register_window(const std::string& name, Factory factory);
+    // Registers the window class W, built from this context, under its name.
+    template <class W>
+    void register_window(const std::string& name) {
+        register_window(name, [](Context& c) { return std::make_unique<W>(c); });
+    }
     bool has_window(const std::string& name) const { return factories_.count(name) != 0; }
     // Opens a window: an open one of that name comes to the front; otherwise a
     // fresh one is built, loaded and shown. Nothing when no window of that name

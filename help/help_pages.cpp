@@ -202,22 +202,15 @@ bool about_form::eventFilter(QObject* watched, QEvent* event) {
 
 // ------------------------------------------------------------ registration
 
-namespace {
-template <class W>
-void add(forms::Context& ctx, const char* name) {
-    ctx.register_window(name, [](forms::Context& c) { return std::make_unique<W>(c); });
-}
-}  // namespace
-
 void register_help_windows(forms::Context& ctx) {
-    add<overview_form>(ctx, "overview_form");
-    add<grand_overview_form>(ctx, "grand_overview_form");
-    add<why_play_form>(ctx, "why_play_form");
-    add<suggestions_form>(ctx, "suggestions_form");
-    add<combat_instructions_form>(ctx, "combat_instructions_form");
-    add<scoring_form>(ctx, "scoring_form");
-    add<no_solution_form>(ctx, "no_solution_form");
-    add<about_form>(ctx, "about_form");
+    ctx.register_window<overview_form>("overview_form");
+    ctx.register_window<grand_overview_form>("grand_overview_form");
+    ctx.register_window<why_play_form>("why_play_form");
+    ctx.register_window<suggestions_form>("suggestions_form");
+    ctx.register_window<combat_instructions_form>("combat_instructions_form");
+    ctx.register_window<scoring_form>("scoring_form");
+    ctx.register_window<no_solution_form>("no_solution_form");
+    ctx.register_window<about_form>("about_form");
 }
 
 }  // namespace quorbit

@@ -5,10 +5,8 @@
 namespace quorbit {
 
 void register_tutorial_windows(forms::Context& ctx) {
-    ctx.register_window("instructions_form",
-                        [](forms::Context& c) { return std::make_unique<instructions_form>(c); });
-    ctx.register_window("multple_choice_instructions_form",
-                        [](forms::Context& c) { return std::make_unique<multple_choice_instructions_form>(c); });
+    ctx.register_window<instructions_form>("instructions_form");
+    ctx.register_window<multple_choice_instructions_form>("multple_choice_instructions_form");
 }
 
 void close_main_windows(forms::Context& ctx) {

@@ -31,7 +31,7 @@ int level_of(int game_code) { return std::clamp(game_code - 4, 1, 4); }
 }  // namespace
 
 void register_four_number_window(forms::Context& ctx) {
-    ctx.register_window("threeD4", [](forms::Context& c) { return std::make_unique<threeD4>(c); });
+    ctx.register_window<threeD4>("threeD4");
 }
 
 threeD4::threeD4(forms::Context& ctx) : PuzzleWindow(ctx, "threeD4"), level_(level_of(ctx.state.game_code)) {

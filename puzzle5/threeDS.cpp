@@ -18,7 +18,7 @@ constexpr forms::Color CYAN{0, 255, 255};
 }  // namespace
 
 void register_five_number_window(forms::Context& ctx) {
-    ctx.register_window("threeDS", [](forms::Context& c) { return std::make_unique<threeDS>(c); });
+    ctx.register_window<threeDS>("threeDS");
 }
 
 threeDS::threeDS(forms::Context& ctx) : PuzzleWindow(ctx, "threeDS") {

@@ -9,22 +9,15 @@
 
 namespace quorbit {
 
-namespace {
-template <class W>
-void add(forms::Context& ctx, const char* name) {
-    ctx.register_window(name, [](forms::Context& c) { return std::make_unique<W>(c); });
-}
-}  // namespace
-
 void register_windows(forms::Context& ctx) {
-    add<startup_form>(ctx, "startup_form");
-    add<name_form>(ctx, "name_form");
-    add<welcome_form>(ctx, "welcome_form");
-    add<Good_bye_form>(ctx, "Good_bye_form");
-    add<threeDM>(ctx, "threeDM");
-    add<show_scores_form>(ctx, "show_scores_form");
-    add<Multiple_Choice_form>(ctx, "Multiple_Choice_form");
-    add<basic_warmup_selection_form>(ctx, "basic_warmup_selection_form");
+    ctx.register_window<startup_form>("startup_form");
+    ctx.register_window<name_form>("name_form");
+    ctx.register_window<welcome_form>("welcome_form");
+    ctx.register_window<Good_bye_form>("Good_bye_form");
+    ctx.register_window<threeDM>("threeDM");
+    ctx.register_window<show_scores_form>("show_scores_form");
+    ctx.register_window<Multiple_Choice_form>("Multiple_Choice_form");
+    ctx.register_window<basic_warmup_selection_form>("basic_warmup_selection_form");
     register_four_number_window(ctx);
     register_five_number_window(ctx);
     register_help_windows(ctx);

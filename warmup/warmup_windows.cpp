@@ -162,7 +162,6 @@ void Multiple_Choice_form::show_game_signs() {
 
 void Multiple_Choice_form::start_image_Click() {
     forms::Context& ctx = context();
-    GameState& s = ctx.state;
 
     sign_animation = false;
     sign_animation_tick = 0;
@@ -433,7 +432,6 @@ void Multiple_Choice_form::Timer1_Timer() {
 
 void Multiple_Choice_form::book_problem(std::int64_t elapsed) {
     forms::Context& ctx = context();
-    GameState& s = ctx.state;
     problem_active = false;
     game_seconds += warmup_whole_seconds(elapsed);
     game_total += static_cast<int>(number_value(last_chars(label("score_label").caption(), 3)));

@@ -270,11 +270,15 @@ TEST_F(MenuTest, LevelEntriesOpenTheRightWindowWithItsAllowance) {
         from.menu.item(c.group, c.index).click();
         p.settle();
         EXPECT_TRUE(p.is_open(c.window)) << c.group;
-        if (std::string(c.from) != c.window) EXPECT_FALSE(p.is_open(c.from));
+        if (std::string(c.from) != c.window) {
+            EXPECT_FALSE(p.is_open(c.from));
+        }
         EXPECT_EQ(p.state().game_code, c.code);
         EXPECT_EQ(p.state().time_trial_seconds, c.seconds);
         EXPECT_FALSE(p.state().no_level_chosen_yet);
-        if (std::string(c.from) == c.window) EXPECT_NE(&current(c.window), before);  // a fresh window
+        if (std::string(c.from) == c.window) {
+            EXPECT_NE(&current(c.window), before);  // a fresh window
+        }
         for (Form* f : p.ctx().open_forms()) f->discard();
         p.settle();
     }
