@@ -1,10 +1,19 @@
 // The figures of the score board over a 100,000-line player file: reading the
 // file and working out the statistics, as the board does each time it opens,
-// and the statistics alone over records already in memory.
+// and the statistics alone over records already in memory. The board's cost is
+// also given as a ratio to a plain line-by-line read of the same file, timed in
+// the same run, since absolute times drift with the machine's load.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
@@ -13,6 +22,44 @@
 #include "scores/score_statistics.h"
 #include "shell/game_state.h"
 #include "shell/player_file.h"
+
+// Every allocation of this program is counted, so that the heap a piece of
+// work needs at its peak can be read off.
+namespace heap {
+std::atomic<long long> live{0};
+std::atomic<long long> peak{0};
+
+void* take(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) throw std::bad_alloc();
+    long long now = live += static_cast<long long>(malloc_usable_size(p));
+    long long high = peak.load(std::memory_order_relaxed);
+    while (now > high && !peak.compare_exchange_weak(high, now)) {
+    }
+    return p;
+}
+
+void give(void* p) {
+    if (p == nullptr) return;
+    live -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+
+// The peak above the heap in use when the work starts, in bytes.
+long long peak_growth(const auto& work) {
+    const long long start = live.load();
+    peak = start;
+    work();
+    return peak.load() - start;
+}
+}  // namespace heap
+
+void* operator new(std::size_t size) { return heap::take(size); }
+void* operator new[](std::size_t size) { return heap::take(size); }
+void operator delete(void* p) noexcept { heap::give(p); }
+void operator delete[](void* p) noexcept { heap::give(p); }
+void operator delete(void* p, std::size_t) noexcept { heap::give(p); }
+void operator delete[](void* p, std::size_t) noexcept { heap::give(p); }
 
 namespace {
 
@@ -26,6 +73,32 @@ const std::string KEEN_PLAYER = "Ann Lee";
 constexpr int KEEN_CODE = 3;
 
 std::string player(int i) { return "Player " + std::to_string(i); }
+
+quorbit::GameRecord random_record(std::mt19937& chance, int i) {
+    quorbit::GameRecord record;
+    if (i % 2 == 0) {
+        record.player_name = KEEN_PLAYER;
+        record.game_code = KEEN_CODE;
+        record.time_trial_game = false;
+    } else {
+        record.player_name = player(static_cast<int>(chance() % PLAYER_COUNT));
+        record.game_code = static_cast<int>(chance() % 18) - 5;
+        record.time_trial_game = chance() % 3 == 0;
+    }
+    record.game_date = "12-14-2026";
+    record.score = static_cast<int>(chance() % 1400);
+    record.hint_delay = 5 * static_cast<int>(1 + chance() % 12);
+    return record;
+}
+
+fs::path fresh_directory(const std::string& stem) {
+    std::random_device random;
+    fs::path dir;
+    do {
+        dir = fs::temp_directory_path() / (stem + std::to_string(random()));
+    } while (!fs::create_directory(dir));
+    return dir;
+}
 
 // The generated file and its records, made once on first use; the file is
 // removed at exit.
@@ -44,32 +117,15 @@ public:
 
 private:
     LargePlayerFile() {
-        std::random_device random;
-        fs::path dir;
-        do {
-            dir = fs::temp_directory_path() / ("quorbit-scores-bench-" + std::to_string(random()));
-        } while (!fs::create_directory(dir));
+        fs::path dir = fresh_directory("quorbit-scores-bench-");
         directory_ = dir.string();
 
         std::mt19937 chance(2026);
         std::ofstream out(dir / quorbit::PLAYER_FILE_NAME, std::ios::binary);
         records_.reserve(LINE_COUNT);
         for (int i = 0; i < LINE_COUNT; ++i) {
-            quorbit::GameRecord record;
-            if (i % 2 == 0) {
-                record.player_name = KEEN_PLAYER;
-                record.game_code = KEEN_CODE;
-                record.time_trial_game = false;
-            } else {
-                record.player_name = player(static_cast<int>(chance() % PLAYER_COUNT));
-                record.game_code = static_cast<int>(chance() % 18) - 5;
-                record.time_trial_game = chance() % 3 == 0;
-            }
-            record.game_date = "12-14-2026";
-            record.score = static_cast<int>(chance() % 1400);
-            record.hint_delay = 5 * static_cast<int>(1 + chance() % 12);
-            out << quorbit::encode_game_record(record);
-            records_.push_back(record);
+            records_.push_back(random_record(chance, i));
+            out << quorbit::encode_game_record(records_.back());
         }
     }
 
@@ -125,6 +181,83 @@ void BM_StatisticsOverRecords(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations() * LINE_COUNT);
 }
 BENCHMARK(BM_StatisticsOverRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A player file of a million lines, written without keeping its records.
+class HugePlayerFile {
+public:
+    static constexpr int LINES = 1'000'000;
+    static const HugePlayerFile& get() {
+        static const HugePlayerFile file;
+        return file;
+    }
+    const std::string& directory() const { return directory_; }
+
+    HugePlayerFile(const HugePlayerFile&) = delete;
+    HugePlayerFile& operator=(const HugePlayerFile&) = delete;
+
+private:
+    HugePlayerFile() {
+        fs::path dir = fresh_directory("quorbit-scores-huge-bench-");
+        directory_ = dir.string();
+        std::mt19937 chance(2027);
+        std::ofstream out(dir / quorbit::PLAYER_FILE_NAME, std::ios::binary);
+        for (int i = 0; i < LINES; ++i) out << quorbit::encode_game_record(random_record(chance, i));
+    }
+    ~HugePlayerFile() {
+        std::error_code ignored;
+        fs::remove_all(directory_, ignored);
+    }
+    std::string directory_;
+};
+
+// The baseline: every line of the file read with std::getline and nothing
+// else done with it.
+std::size_t plain_read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::size_t bytes = 0;
+    while (std::getline(in, line)) bytes += line.size();
+    return bytes;
+}
+
+double seconds_of(const auto& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The board's statistics against the plain read of the same file, each
+// iteration timing both. Counters: ratio (board / plain read), and the most
+// heap the statistics take at once, in kB.
+// Arguments: 0 the keen player (half the lines match), 1 a name with no line;
+// then 0 for the 100,000-line file, 1 for the 1,000,000-line file.
+void BM_BoardAgainstPlainRead(benchmark::State& bench) {
+    const bool huge = bench.range(1) == 1;
+    const std::string dir = huge ? HugePlayerFile::get().directory() : LargePlayerFile::get().directory();
+    const std::string path = dir + "/" + quorbit::PLAYER_FILE_NAME;
+    const quorbit::GameState state = board_state(bench.range(0) == 0);
+    plain_read(path);  // the file in the page cache for both
+    double board = 0;
+    double plain = 0;
+    for (auto _ : bench) {
+        plain += seconds_of([&] { benchmark::DoNotOptimize(plain_read(path)); });
+        double once = seconds_of([&] {
+            quorbit::ScoreStatistics statistics = quorbit::compute_score_statistics(state, dir);
+            benchmark::DoNotOptimize(statistics.matching_scores.data());
+        });
+        board += once;
+        bench.SetIterationTime(once);
+    }
+    bench.counters["ratio"] = board / plain;
+    bench.counters["plain_ms"] = 1000 * plain / static_cast<double>(bench.iterations());
+    const long long heap_peak = heap::peak_growth([&] {
+        benchmark::DoNotOptimize(quorbit::compute_score_statistics(state, dir).highest_score);
+    });
+    bench.counters["heap_peak_kB"] = static_cast<double>(heap_peak) / 1024;
+}
+BENCHMARK(BM_BoardAgainstPlainRead)
+    ->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -105,17 +105,12 @@ bool matches_game(const GameRecord& record, std::string_view player_name, int ga
            record.player_name == player_name;
 }
 
-ScoreStatistics compute_score_statistics(const std::vector<GameRecord>& records,
-                                         std::string_view player_name, int game_code,
-                                         bool time_trial_game, int final_score) {
-    ScoreStatistics s;
+namespace {
 
-    // Selection, in file order.
-    for (const GameRecord& record : records) {
-        if (!matches_game(record, player_name, game_code, time_trial_game)) continue;
-        s.matching_scores.push_back(record.score);
-        s.highest_score = std::max(s.highest_score, record.score);
-    }
+// Every figure from the matching scores in file order.
+ScoreStatistics statistics_of(std::vector<int> scores, bool time_trial_game, int final_score) {
+    ScoreStatistics s;
+    s.matching_scores = std::move(scores);
     const std::size_t n = s.matching_scores.size();
     s.matching_game_count = static_cast<int>(n);
 
@@ -133,6 +128,7 @@ ScoreStatistics compute_score_statistics(const std::vector<GameRecord>& records,
 
     // Highest first; equal scores are alike, so the order among them is no matter.
     std::sort(s.matching_scores.begin(), s.matching_scores.end(), std::greater<>());
+    if (n > 0) s.highest_score = std::max(0, s.matching_scores.front());
 
     const RankTable& table = rank_table(time_trial_game);
     s.game_rank = rank_of(table, static_cast<long long>(final_score));
@@ -142,10 +138,29 @@ ScoreStatistics compute_score_statistics(const std::vector<GameRecord>& records,
     return s;
 }
 
+}  // namespace
+
+ScoreStatistics compute_score_statistics(const std::vector<GameRecord>& records,
+                                         std::string_view player_name, int game_code,
+                                         bool time_trial_game, int final_score) {
+    std::vector<int> scores;
+    for (const GameRecord& record : records) {
+        if (matches_game(record, player_name, game_code, time_trial_game)) scores.push_back(record.score);
+    }
+    return statistics_of(std::move(scores), time_trial_game, final_score);
+}
+
 ScoreStatistics compute_score_statistics(const GameState& state, const std::string& directory) {
-    return compute_score_statistics(
-        read_game_records(directory + "/" + PLAYER_FILE_NAME), state.player_name,
-        state.game_code, state.time_trial_game, state.final_score);
+    // One pass over the file that keeps only this game's scores.
+    std::vector<int> scores;
+    for_each_player_record(directory + "/" + PLAYER_FILE_NAME, state.player_name,
+                           [&](const GameRecord& record) {
+                               if (matches_game(record, state.player_name, state.game_code,
+                                                state.time_trial_game)) {
+                                   scores.push_back(record.score);
+                               }
+                           });
+    return statistics_of(std::move(scores), state.time_trial_game, state.final_score);
 }
 
 std::string high_scores_caption(const std::vector<int>& sorted_scores) {

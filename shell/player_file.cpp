@@ -1,5 +1,6 @@
 #include "shell/player_file.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -107,45 +108,59 @@ struct Field {
     bool quoted = false;
 };
 
-// Splits a line into its comma-separated fields. Nothing when a quoted field
-// is never closed or is followed by anything but a comma or the line end, or
-// when an unquoted field holds a double quote. Stops once more than
-// `most` fields are found; the caller then knows the line is too long.
-std::optional<std::vector<Field>> split_fields(std::string_view line, std::size_t most) {
-    std::vector<Field> fields;
-    fields.reserve(most + 1);
-    std::size_t pos = 0;
-    for (;;) {
-        while (pos < line.size() && is_blank(line[pos])) ++pos;
-        Field field;
-        bool more = false;
-        if (pos < line.size() && line[pos] == '"') {
-            std::size_t close = line.find('"', pos + 1);
-            if (close == std::string_view::npos) return std::nullopt;
-            field.text = line.substr(pos + 1, close - pos - 1);
-            field.quoted = true;
-            pos = close + 1;
-            if (pos < line.size()) {
-                if (line[pos] != ',') return std::nullopt;
-                more = true;
-                ++pos;
-            }
-        } else {
-            std::size_t comma = line.find(',', pos);
-            std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
-            std::size_t last = stop;
-            while (last > pos && is_blank(line[last - 1])) --last;
-            field.text = line.substr(pos, last - pos);
-            if (field.text.find('"') != std::string_view::npos) return std::nullopt;
-            if (comma != std::string_view::npos) {
-                more = true;
-                pos = comma + 1;
-            }
+// The fields of one line: as many as a record has, and room to notice one more.
+struct Fields {
+    static constexpr std::size_t ROOM = 7;
+    std::array<Field, ROOM> field;
+    std::size_t count = 0;
+};
+
+// Reads the field that starts at pos and moves pos past it and past the comma
+// after it. False when a quoted field is never closed or is followed by
+// anything but a comma or the line end, or when an unquoted field holds a
+// double quote. `more` tells whether a comma followed.
+bool next_field(std::string_view line, std::size_t& pos, Field& field, bool& more) {
+    while (pos < line.size() && is_blank(line[pos])) ++pos;
+    more = false;
+    if (pos < line.size() && line[pos] == '"') {
+        std::size_t close = line.find('"', pos + 1);
+        if (close == std::string_view::npos) return false;
+        field.text = line.substr(pos + 1, close - pos - 1);
+        field.quoted = true;
+        pos = close + 1;
+        if (pos < line.size()) {
+            if (line[pos] != ',') return false;
+            more = true;
+            ++pos;
         }
-        fields.push_back(field);
-        if (fields.size() > most || !more) break;
+        return true;
     }
-    return fields;
+    std::size_t comma = line.find(',', pos);
+    std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
+    std::size_t last = stop;
+    while (last > pos && is_blank(line[last - 1])) --last;
+    field.text = line.substr(pos, last - pos);
+    field.quoted = false;
+    if (field.text.find('"') != std::string_view::npos) return false;
+    if (comma != std::string_view::npos) {
+        more = true;
+        pos = comma + 1;
+    }
+    return true;
+}
+
+// Splits a line into its comma-separated fields. False when a field is
+// malformed (next_field). Stops once more fields are found than a record has;
+// the caller then knows the line is too long.
+bool split_fields(std::string_view line, Fields& fields) {
+    fields.count = 0;
+    std::size_t pos = 0;
+    bool more = true;
+    while (more && fields.count < Fields::ROOM) {
+        if (!next_field(line, pos, fields.field[fields.count], more)) return false;
+        ++fields.count;
+    }
+    return true;
 }
 
 // Digits with an optional leading "-", fitting an int.
@@ -242,10 +257,94 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
     std::fclose(file);
 }
 
+// Reads a line into record, reusing its storage; scratch holds the line turned
+// into UTF-8 when it was in the Windows code page. False, with record in no
+// particular state, when the line is no record the program could have written.
+bool parse_record_into(std::string_view line, GameRecord& record, std::string& scratch) {
+    if (!valid_utf8(line)) {
+        scratch = cp1252_to_utf8(line);
+        line = scratch;
+    }
+
+    Fields fields;
+    if (!split_fields(line, fields) || fields.count != 6) return false;
+    const auto& f = fields.field;
+
+    // A name the format cannot carry, or no name at all, is no player's.
+    if (f[0].text.empty() || !storable_player_name(f[0].text)) return false;
+
+    auto code = whole_number(f[2]);
+    auto time_trial = boolean(f[3]);
+    auto score = whole_number(f[4]);
+    auto delay = whole_number(f[5]);
+    if (!code || !known_game_code(*code)) return false;
+    if (!time_trial) return false;
+    if (!score || *score < 0) return false;
+    if (!delay || !known_hint_delay(*delay)) return false;
+
+    record.player_name.assign(f[0].text);
+    record.game_date.assign(f[1].text);
+    record.game_code = *code;
+    record.time_trial_game = *time_trial;
+    record.score = *score;
+    record.hint_delay = *delay;
+    return true;
+}
+
+// The name as a line in the Windows code page holds it; nothing when the name
+// has a character that code page lacks. The inverse of cp1252_to_utf8.
+std::optional<std::string> utf8_to_cp1252(std::string_view name) {
+    std::string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+    const auto* end = p + name.size();
+    while (p < end) {
+        char32_t code = *p;
+        std::size_t length = code < 0x80 ? 1 : code < 0xE0 ? 2 : code < 0xF0 ? 3 : 4;
+        if (static_cast<std::size_t>(end - p) < length) return std::nullopt;
+        if (length > 1) {
+            code &= length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07;
+            for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (p[k] & 0x3F);
+        }
+        p += length;
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            out += static_cast<char>(code);
+            continue;
+        }
+        const char32_t* high = std::find(std::begin(CP1252_HIGH), std::end(CP1252_HIGH), code);
+        if (high == std::end(CP1252_HIGH)) return std::nullopt;
+        out += static_cast<char>(0x80 + (high - std::begin(CP1252_HIGH)));
+    }
+    return out;
+}
+
+// Tells cheaply, from a line's first field as it stands in the file, whether
+// the line can be one of this player's: the field must hold the name as UTF-8
+// or, for a line in the Windows code page, as that code page writes it. Only
+// the lines that pass are read in full.
+class NameFilter {
+public:
+    explicit NameFilter(std::string_view name)
+        : utf8_(name), cp1252_(utf8_to_cp1252(name)) {}
+
+    bool may_match(std::string_view line) const {
+        Field first;
+        std::size_t pos = 0;
+        bool more = false;
+        if (!next_field(line, pos, first, more) || !more) return false;
+        return first.text == utf8_ || (cp1252_ && first.text == *cp1252_);
+    }
+
+private:
+    std::string utf8_;
+    std::optional<std::string> cp1252_;
+};
+
 template <typename OnRecord>
 void for_each_record(const std::string& path, OnRecord&& on_record) {
+    GameRecord record;
+    std::string scratch;
     for_each_line(path, [&](std::string_view line) {
-        if (auto record = parse_game_record(line)) on_record(*record);
+        if (parse_record_into(line, record, scratch)) on_record(record);
     });
 }
 
@@ -254,34 +353,9 @@ void for_each_record(const std::string& path, OnRecord&& on_record) {
 // ---------------------------------------------------------------------------
 
 std::optional<GameRecord> parse_game_record(std::string_view line) {
-    std::string converted;
-    if (!valid_utf8(line)) {
-        converted = cp1252_to_utf8(line);
-        line = converted;
-    }
-
-    auto fields = split_fields(line, 6);
-    if (!fields || fields->size() != 6) return std::nullopt;
-    const std::vector<Field>& f = *fields;
-
     GameRecord record;
-    record.player_name = std::string(f[0].text);
-    record.game_date = std::string(f[1].text);
-    if (!storable_player_name(record.player_name)) return std::nullopt;
-
-    auto code = whole_number(f[2]);
-    auto time_trial = boolean(f[3]);
-    auto score = whole_number(f[4]);
-    auto delay = whole_number(f[5]);
-    if (!code || !known_game_code(*code)) return std::nullopt;
-    if (!time_trial) return std::nullopt;
-    if (!score || *score < 0) return std::nullopt;
-    if (!delay || !known_hint_delay(*delay)) return std::nullopt;
-
-    record.game_code = *code;
-    record.time_trial_game = *time_trial;
-    record.score = *score;
-    record.hint_delay = *delay;
+    std::string scratch;
+    if (!parse_record_into(line, record, scratch)) return std::nullopt;
     return record;
 }
 
@@ -304,8 +378,25 @@ std::string encode_game_record(const GameRecord& record) {
 
 std::vector<GameRecord> read_game_records(const std::string& path) {
     std::vector<GameRecord> records;
-    for_each_record(path, [&](GameRecord& record) { records.push_back(std::move(record)); });
+    for_each_record(path, [&](const GameRecord& record) { records.push_back(record); });
     return records;
+}
+
+void for_each_game_record(const std::string& path,
+                          const std::function<void(const GameRecord&)>& on_record) {
+    for_each_record(path, on_record);
+}
+
+void for_each_player_record(const std::string& path, std::string_view player_name,
+                            const std::function<void(const GameRecord&)>& on_record) {
+    const NameFilter filter(player_name);
+    GameRecord record;
+    std::string scratch;
+    for_each_line(path, [&](std::string_view line) {
+        if (!filter.may_match(line)) return;
+        if (!parse_record_into(line, record, scratch)) return;
+        if (record.player_name == player_name) on_record(record);
+    });
 }
 
 bool storable_player_name(std::string_view name) {
@@ -328,10 +419,8 @@ void scan_player_names(GameState& state, const std::string& directory) {
     state.player_file_name = PLAYER_FILE_NAME;
     state.player_names.clear();
     std::unordered_set<std::string> seen;
-    for_each_record(file_path(directory), [&](GameRecord& record) {
-        if (seen.insert(record.player_name).second) {
-            state.player_names.push_back(std::move(record.player_name));
-        }
+    for_each_record(file_path(directory), [&](const GameRecord& record) {
+        if (seen.insert(record.player_name).second) state.player_names.push_back(record.player_name);
     });
 }
 
@@ -345,8 +434,7 @@ int restore_returning_player(GameState& state, const std::string& directory) {
     int last_code = 0;
 
     state.player_file_name = PLAYER_FILE_NAME;
-    for_each_record(file_path(directory), [&](const GameRecord& record) {
-        if (record.player_name != state.player_name) return;
+    for_each_player_record(file_path(directory), state.player_name, [&](const GameRecord& record) {
         last_code = record.game_code;
         state.time_trial_game = record.time_trial_game;
         state.hint_delay = record.hint_delay;

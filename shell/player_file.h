@@ -4,11 +4,13 @@
 //   "Ann Lee","12-14-2026",3,#FALSE#,1125,30<CR><LF>
 //
 // Every reader goes one physical line at a time and skips a line it cannot
-// read whole (wrong number of fields, a field of the wrong kind, a game code or
-// hint delay the program never writes), so one bad line never spoils the rest.
+// read whole (wrong number of fields, a field of the wrong kind, an empty name,
+// a game code or hint delay the program never writes), so one bad line never
+// spoils the rest.
 // No failure of the file stops the program: operations report it and go on.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,14 @@ std::string encode_game_record(const GameRecord& record);
 // Every well-formed record of the file at path, in file order; empty when the
 // file is missing or unreadable.
 std::vector<GameRecord> read_game_records(const std::string& path);
+// The same, one record at a time, holding no more than one line in memory.
+// The record passed is valid only during the call.
+void for_each_game_record(const std::string& path,
+                          const std::function<void(const GameRecord&)>& on_record);
+// The well-formed records of one player (name equal character for character),
+// in file order. The other players' lines are passed over without a full read.
+void for_each_player_record(const std::string& path, std::string_view player_name,
+                            const std::function<void(const GameRecord&)>& on_record);
 
 // A name the file's format can carry: no double quote, no control character.
 bool storable_player_name(std::string_view name);

@@ -97,7 +97,6 @@ TEST(ParseGameRecord, ReadsEveryFormOfAWellFormedLine) {
          record(" Ann ", "d", 12, false, 9, 5)},
         {"unquoted texts are trimmed", "  Cy Twain  ,12-16-2026,1,#FALSE#,10234,55",
          record("Cy Twain", "12-16-2026", 1, false, 10234, 55)},
-        {"an empty name", "\"\",\"d\",1,#FALSE#,3,5", record("", "d", 1, false, 3, 5)},
         {"leading zeros and minus zero", "\"A\",\"d\",-0,#FALSE#,0042,010",
          record("A", "d", 0, false, 42, 10)},
         {"UTF-8 is kept", "\"Jos\xC3\xA9\",\"d\",2,#FALSE#,5,5",
@@ -153,6 +152,8 @@ std::vector<MalformedLine> malformed_lines(const std::string& n) {
         {"blank after a closing quote", "\"" + n + "\" ,\"12-14-2026\",4,#TRUE#,500,1000"},
         {"quote inside an unquoted field", n + "\"x,\"12-14-2026\",4,#TRUE#,500,1000"},
         {"control character in the name", "\"" + n + "\t\",\"12-14-2026\",4,#TRUE#,500,1000"},
+        {"empty name", "\"\",\"12-14-2026\",4,#TRUE#,500,1000"},
+        {"no name at all", "  ,\"12-14-2026\",4,#TRUE#,500,1000"},
     };
 }
 
@@ -307,6 +308,47 @@ TEST_F(PlayerFileTest, ScanListsSixHundredNamesWithoutACap) {
     }
     write_file(bytes);
     EXPECT_EQ(scanned_names(), expected);
+}
+
+// One player's records read on their own are exactly that player's records
+// among all the file's, whatever the lines look like: each line of a mixed file
+// is cut and spliced at random, with quotes, commas, blanks and bytes of the
+// Windows code page thrown in, and both readers are asked for every name.
+TEST_F(PlayerFileTest, OnePlayersRecordsAreThoseOfTheWholeFile) {
+    std::vector<std::string> lines;
+    std::istringstream in(MIXED_FILE);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (const MalformedLine& m : malformed_lines("Ann Lee")) lines.push_back(m.line);
+    const std::string noise[] = {"\"", ",", " ", "\t", "\xE9", "\xC3\xA9", "\x80", "\xC3", "Ann", "1", "#TRUE#"};
+    std::mt19937 chance(7);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(chance() % n); };
+
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        for (int k = 0; k < 12; ++k) {
+            std::string line = lines[pick(lines.size())];
+            switch (pick(4)) {
+                case 0: line.insert(pick(line.size() + 1), noise[pick(std::size(noise))]); break;
+                case 1: if (!line.empty()) line.erase(pick(line.size()), 1); break;
+                case 2: line = line.substr(0, pick(line.size() + 1)) + lines[pick(lines.size())]; break;
+                default: break;
+            }
+            bytes += line + (pick(2) ? "\r\n" : "\n");
+        }
+        write_file(bytes);
+        const std::vector<GameRecord> all = read_game_records(file().string());
+        std::vector<std::string> names = {"Ann Lee", "Jos\xC3\xA9", "Jos\xC3\x83\xC2\xA9", "Cy Twain"};
+        for (const GameRecord& r : all) names.push_back(r.player_name);
+        for (const std::string& name : names) {
+            std::vector<std::tuple<std::string, std::string, int, bool, int, int>> want, got;
+            for (const GameRecord& r : all) {
+                if (r.player_name == name) want.push_back(fields_of(r));
+            }
+            for_each_player_record(file().string(), name,
+                                   [&](const GameRecord& r) { got.push_back(fields_of(r)); });
+            ASSERT_EQ(got, want) << "player " << name << " in\n" << bytes;
+        }
+    }
 }
 
 TEST_F(PlayerFileTest, ReadersFindNothingWhenTheFileIsMissingOrCannotBeRead) {
