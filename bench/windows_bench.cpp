@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "forms/context.h"
@@ -54,6 +55,29 @@ void BM_open_welcome_form(benchmark::State& s) { open_window(s, "welcome_form");
 void BM_open_Good_bye_form(benchmark::State& s) { open_window(s, "Good_bye_form"); }
 BENCHMARK(BM_open_startup_form)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open_name_form)->Unit(benchmark::kMillisecond);
+
+// The sign-in window listing n distinct names, as a busy school computer's
+// player file holds them; the time should grow as n log n.
+void BM_open_name_form_with_many_names(benchmark::State& s) {
+    auto ctx = make_context();
+    ctx->state.player_names.clear();
+    std::mt19937 chance(11);
+    for (int i = 0; i < s.range(0); ++i) {
+        std::string name = "Player " + std::to_string(chance() % 1'000'000'000) + "-" + std::to_string(i);
+        if (i % 3 == 0) name[0] = 'p';  // upper and lower case mixed
+        ctx->state.player_names.push_back(name);
+    }
+    for (auto _ : s) {
+        forms::Form* f = ctx->open("name_form");
+        benchmark::DoNotOptimize(f);
+        if (f) f->discard();
+        forms::Context::flush_deferred();
+    }
+    s.SetComplexityN(s.range(0));
+}
+BENCHMARK(BM_open_name_form_with_many_names)
+    ->RangeMultiplier(10)->Range(100, 100'000)->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open_welcome_form)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open_Good_bye_form)->Unit(benchmark::kMillisecond);
 

@@ -369,18 +369,55 @@ ListBox::ListBox(Form& form, QWidget* parent, std::string name, int index, bool 
     : Control(form, parent, Kind::ListBox, std::move(name), index), list_(new QListWidget(this)), sorted_(sorted) {
     list_->setFont(font_for(*this, form.default_font()));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every entry is one line of one font: the list need not measure each.
+    list_->setUniformItemSizes(true);
     list_->viewport()->installEventFilter(this);
     setFocusProxy(list_);
 }
+
+namespace {
+
+// The order of a sorted list: ignoring case, and an entry equal to others
+// goes after them.
+bool sorts_before(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+}  // namespace
 
 void ListBox::add_item(const std::string& text) {
     QString s = QString::fromStdString(text);
     int at = list_->count();
     if (sorted_) {
-        at = 0;
-        while (at < list_->count() && QString::compare(list_->item(at)->text(), s, Qt::CaseInsensitive) <= 0) ++at;
+        // The first entry that sorts after the new one.
+        int low = 0;
+        int high = list_->count();
+        while (low < high) {
+            int middle = low + (high - low) / 2;
+            if (sorts_before(s, list_->item(middle)->text())) high = middle;
+            else low = middle + 1;
+        }
+        at = low;
     }
     list_->insertItem(at, s);
+}
+
+void ListBox::add_items(const std::vector<std::string>& texts) {
+    QStringList entries;
+    entries.reserve(list_->count() + static_cast<qsizetype>(texts.size()));
+    if (sorted_) {
+        // The entries already listed come first, so that a stable sort puts
+        // each new entry after those it equals, as add_item does.
+        for (int i = 0; i < list_->count(); ++i) entries.append(list_->item(i)->text());
+    }
+    for (const std::string& text : texts) entries.append(QString::fromStdString(text));
+    if (!sorted_) {
+        list_->addItems(entries);
+        return;
+    }
+    std::stable_sort(entries.begin(), entries.end(), sorts_before);
+    list_->clear();
+    list_->addItems(entries);
 }
 
 int ListBox::list_count() const { return list_->count(); }

@@ -278,6 +278,9 @@ public:
     ListBox(Form& form, QWidget* parent, std::string name, int index, bool sorted);
 
     void add_item(const std::string& text);
+    // Adds many entries at once: the same list as adding them one by one, in
+    // time that grows as n log n.
+    void add_items(const std::vector<std::string>& texts);
     int list_count() const;
     std::string list(int i) const;
     // The selected entry, -1 when none is.

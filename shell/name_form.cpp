@@ -39,8 +39,7 @@ void name_form::Form_Load() {
     button("ok_button").set_pointer(forms::Pointer::Hand);
     button("exit_command").set_pointer(forms::Pointer::Hand);
     centre_on_screen();
-    auto& list = list_box("player_name_list");
-    for (const auto& name : context().state.player_names) list.add_item(name);
+    list_box("player_name_list").add_items(context().state.player_names);
     text_box("player_name_textbox").set_focus();
 }
 

@@ -251,4 +251,39 @@ TEST(Fonts, LayoutFontsResolveToTheInstalledTwins) {
     }
 }
 
+// A sorted list box takes many entries at once in the order that adding them
+// one at a time gives: ignoring case, accents sorted by their letters, and an
+// entry equal to others after them; later single entries go where they belong.
+TEST_F(FormsTest, ASortedListTakesManyEntriesInTheOrderOfOneAtATime) {
+    const std::vector<std::string> first = {"zoe", "Ann", "bob", "ann", "Bob", "\xC3\x89mile", "emile",
+                                            "ANN", "Zoe", "", " Ann", "ann lee", "Ann Lee", "\xC3\xA9mile"};
+    const std::vector<std::string> later = {"ANN", "Bobby", "a", "zz", "", "\xC3\x89MILE"};
+    // The rule itself: each entry goes before the first one that sorts after it.
+    std::vector<QString> want;
+    for (const auto* names : {&first, &later}) {
+        for (const std::string& name : *names) {
+            QString s = QString::fromStdString(name);
+            auto at = want.begin();
+            while (at != want.end() && QString::compare(*at, s, Qt::CaseInsensitive) <= 0) ++at;
+            want.insert(at, s);
+        }
+    }
+
+    ListBox& at_once = form->list_box("names");
+    at_once.add_items(first);
+    for (const std::string& name : later) at_once.add_item(name);
+    ASSERT_EQ(at_once.list_count(), static_cast<int>(want.size()));
+    for (int i = 0; i < at_once.list_count(); ++i) {
+        EXPECT_EQ(QString::fromStdString(at_once.list(i)), want[static_cast<std::size_t>(i)]) << i;
+    }
+
+    // Adding to a list that already holds entries merges them by the same rule.
+    Form again(program.ctx(), "forms_test_form");
+    ListBox& in_two = again.list_box("names");
+    in_two.add_items(std::vector<std::string>(first.begin(), first.begin() + 7));
+    in_two.add_items(std::vector<std::string>(first.begin() + 7, first.end()));
+    in_two.add_items(later);
+    for (int i = 0; i < in_two.list_count(); ++i) EXPECT_EQ(in_two.list(i), at_once.list(i)) << i;
+}
+
 }  // namespace
