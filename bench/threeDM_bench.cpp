@@ -1,8 +1,14 @@
 // The three-number window's animation: one tick during a flight (the trail of
-// 200 stamps) and one outside it, and a whole problem solved by clicks.
+// 200 stamps) and one outside it, a whole problem solved by clicks, and what a
+// window costs while it waits for a click with its timers running.
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "forms/context.h"
@@ -75,6 +81,60 @@ void BM_problem_solved_by_clicks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_problem_solved_by_clicks)->Unit(benchmark::kMillisecond);
+
+// CPU time of the process in ms, and the times it went to sleep and woke.
+struct Usage {
+    double cpu_ms;
+    long wakeups;
+    static Usage now() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        return {t.tv_sec * 1e3 + t.tv_nsec / 1e6, r.ru_nvcsw};
+    }
+};
+
+// Runs the event loop for a while and reports the CPU it took and the
+// wake-ups, per second of waiting.
+void wait_and_report(benchmark::State& state, int seconds) {
+    QApplication::processEvents();
+    Usage start = Usage::now();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    Usage end = Usage::now();
+    state.counters["cpu_ms_per_s"] = (end.cpu_ms - start.cpu_ms) / seconds;
+    state.counters["wakeups_per_s"] = static_cast<double>(end.wakeups - start.wakeups) / seconds;
+}
+
+// A three-number window in the middle of a problem, its timers ticking on the
+// real clock, nobody clicking; the bonus runs down once a second. Argument 1
+// is the baseline: a bare window with no timer, in the same run.
+void BM_waiting_window(benchmark::State& state) {
+    forms::Services services = forms::quiet_services(7);
+    services.clock = std::make_unique<forms::SystemClock>();
+    forms::Context ctx{std::move(services), true};
+    ctx.directory = (std::filesystem::temp_directory_path() / "quorbit-bench").string();
+    std::filesystem::create_directories(ctx.directory);
+    quorbit::register_windows(ctx);
+    ctx.state.sign_in("Bench");
+    ctx.state.game_code = 2;
+    ctx.state.hint_delay = 1000;
+    QWidget bare;
+    quorbit::threeDM* w = nullptr;
+    if (state.range(0) == 0) {
+        w = dynamic_cast<quorbit::threeDM*>(ctx.open("threeDM"));
+        w->start_image_Click();
+    } else {
+        bare.resize(632, 425);
+        bare.show();
+    }
+    for (auto _ : state) wait_and_report(state, 3);
+    if (w) w->discard();
+    forms::Context::flush_deferred();
+}
+BENCHMARK(BM_waiting_window)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

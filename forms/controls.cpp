@@ -78,6 +78,8 @@ bool Control::light() const {
 }
 
 void Control::set_pointer(Pointer pointer) {
+    // The cursor shown already follows the pointer and the hourglass.
+    if (pointer == pointer_) return;
     pointer_ = pointer;
     apply_cursor(form_.hourglass());
 }
@@ -133,13 +135,36 @@ Label::Label(Form& form, QWidget* parent, std::string name, int index)
 }
 
 void Label::set_caption(const std::string& text) {
+    if (text == caption_) {
+        if (!fitted()) fit();
+        return;
+    }
     caption_ = text;
     fit();
     update();
 }
 
 void Label::set_font(const FontSpec& font) {
+    if (font == font_) {
+        if (!fitted()) fit();
+        return;
+    }
     font_ = font;
+    fit();
+    update();
+}
+
+void Label::set_word_wrap(bool on) {
+    if (on == word_wrap_ && fitted()) return;
+    word_wrap_ = on;
+    fit();
+    // Wrapping changes the drawing of a label of fixed size too.
+    update();
+}
+
+void Label::set_auto_size(bool on) {
+    if (on == auto_size_ && fitted()) return;
+    auto_size_ = on;
     fit();
     update();
 }
@@ -151,13 +176,14 @@ void Label::fit() {
     if (word_wrap_) {
         QRect r = fm.boundingRect(QRect(0, 0, width(), 100000), Qt::TextWordWrap, text);
         resize(width(), std::max(r.height(), fm.height()));
-        return;
+    } else {
+        // One line per line end: as wide as the widest, as high as the lines.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        int widest = 1;
+        for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+        resize(widest, static_cast<int>(lines.size()) * fm.height());
     }
-    // One line per line end: as wide as the widest, as high as the lines.
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    int widest = 1;
-    for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
-    resize(widest, static_cast<int>(lines.size()) * fm.height());
+    fitted_size_ = size();
 }
 
 void Label::paintEvent(QPaintEvent*) {
@@ -177,17 +203,22 @@ Image::Image(Form& form, QWidget* parent, std::string name, int index)
     : Control(form, parent, Kind::Image, std::move(name), index) {}
 
 void Image::set_picture(const std::string& picture) {
+    bool changed = picture != picture_;
     picture_ = picture;
+    // Not stretched, the image keeps the picture's own size (a resize to the
+    // same size does nothing).
     if (!stretch_ && !picture_.empty()) {
         QSize s = picture_size(picture_);
         if (!s.isEmpty()) resize(s);
     }
-    update();
+    if (changed) update();
 }
 
 void Image::set_stretch(bool on) {
+    if (on == stretch_) return;
     stretch_ = on;
     set_picture(picture_);
+    update();
 }
 
 void Image::paintEvent(QPaintEvent*) {
@@ -204,6 +235,13 @@ void Image::paintEvent(QPaintEvent*) {
 
 Shape::Shape(Form& form, QWidget* parent, std::string name, int index)
     : Control(form, parent, Kind::Shape, std::move(name), index) {}
+
+void Shape::set_fill(bool on, Color c) {
+    if (on == filled_ && c == fill_) return;
+    filled_ = on;
+    fill_ = c;
+    update();
+}
 
 void Shape::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -225,12 +263,30 @@ void Shape::paintEvent(QPaintEvent*) {
 Line::Line(Form& form, QWidget* parent, std::string name, int index)
     : Control(form, parent, Kind::Line, std::move(name), index) {}
 
-void Line::set_ends(int x1, int y1, int x2, int y2) {
-    x1_ = x1; y1_ = y1; x2_ = x2; y2_ = y2;
-    int pad = width_;
-    setGeometry(std::min(x1, x2) - pad, std::min(y1, y2) - pad, std::abs(x2 - x1) + 2 * pad + 1,
-                std::abs(y2 - y1) + 2 * pad + 1);
+void Line::set_color(Color c) {
+    if (c == color_) return;
+    color_ = c;
     update();
+}
+
+void Line::set_line_width(int px) {
+    if (px == width_) return;
+    width_ = px;
+    set_ends(x1_, y1_, x2_, y2_);
+    update();
+}
+
+void Line::set_ends(int x1, int y1, int x2, int y2) {
+    if (x1 == x1_ && y1 == y1_ && x2 == x2_ && y2 == y2_ && geometry() == span()) return;
+    x1_ = x1; y1_ = y1; x2_ = x2; y2_ = y2;
+    setGeometry(span());
+    update();
+}
+
+QRect Line::span() const {
+    int pad = width_;
+    return QRect(std::min(x1_, x2_) - pad, std::min(y1_, y2_) - pad, std::abs(x2_ - x1_) + 2 * pad + 1,
+                 std::abs(y2_ - y1_) + 2 * pad + 1);
 }
 
 void Line::paintEvent(QPaintEvent*) {
@@ -244,6 +300,26 @@ void Line::paintEvent(QPaintEvent*) {
 
 Container::Container(Form& form, QWidget* parent, std::string name, int index)
     : Control(form, parent, Kind::Container, std::move(name), index) {}
+
+void Container::set_back_color(Color c) {
+    if (c == back_) return;
+    back_ = c;
+    image_ = QImage();
+    update();
+}
+
+void Container::set_picture(const std::string& picture) {
+    if (picture == picture_) return;
+    picture_ = picture;
+    image_ = QImage();
+    update();
+}
+
+void Container::set_border(bool on) {
+    if (on == border_) return;
+    border_ = on;
+    update();
+}
 
 const QImage& Container::image() const {
     if (image_.isNull() || image_.size() != size()) {
@@ -269,17 +345,29 @@ void Container::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------- Button
 
 Button::Button(Form& form, QWidget* parent, std::string name, int index)
-    : Control(form, parent, Kind::Button, std::move(name), index), button_(new QPushButton(this)) {
-    button_->setFont(font_for(*this, form.default_font()));
+    : Control(form, parent, Kind::Button, std::move(name), index), button_(new QPushButton(this)),
+      font_(form.default_font()) {
+    button_->setFont(font_for(*this, font_));
     connect(button_, &QPushButton::clicked, this, [this] { fire_click(); });
 }
 
 std::string Button::caption() const { return button_->text().toStdString(); }
-void Button::set_caption(const std::string& text) { button_->setText(qtext(text)); }
-void Button::set_font(const FontSpec& font) { button_->setFont(font_for(*this, font)); }
+void Button::set_caption(const std::string& text) {
+    QString caption = qtext(text);
+    if (caption != button_->text()) button_->setText(caption);
+}
+
+void Button::set_font(const FontSpec& font) {
+    if (font == font_) return;
+    font_ = font;
+    button_->setFont(font_for(*this, font));
+}
+
 void Button::set_focus() { button_->setFocus(); }
 
 void Button::set_back_color(Color c) {
+    if (back_ == c) return;
+    back_ = c;
     QPalette pal = button_->palette();
     pal.setColor(QPalette::Button, qcolor(c));
     button_->setPalette(pal);
@@ -308,7 +396,8 @@ TextBox::TextBox(Form& form, QWidget* parent, std::string name, int index, bool 
         editor = line_;
     }
     editor->installEventFilter(this);
-    editor->setFont(font_for(*this, form.default_font()));
+    font_ = form.default_font();
+    editor->setFont(font_for(*this, font_));
     setFocusProxy(editor);
 }
 
@@ -319,13 +408,24 @@ std::string TextBox::text() const {
 }
 
 void TextBox::set_text(const std::string& text) {
-    if (line_) line_->setText(QString::fromStdString(text));
-    else lines_->setPlainText(qtext(text));
+    if (line_) {
+        QString s = QString::fromStdString(text);
+        if (s != line_->text()) line_->setText(s);
+    } else {
+        QString s = qtext(text);
+        if (s != lines_->toPlainText()) lines_->setPlainText(s);
+    }
 }
 
-void TextBox::set_font(const FontSpec& font) { editor()->setFont(font_for(*this, font)); }
+void TextBox::set_font(const FontSpec& font) {
+    if (font == font_) return;
+    font_ = font;
+    editor()->setFont(font_for(*this, font));
+}
 
 void TextBox::set_colors(Color fore, Color back) {
+    if (colors_ == std::pair(fore, back)) return;
+    colors_ = std::pair(fore, back);
     QPalette pal = editor()->palette();
     pal.setColor(QPalette::Text, qcolor(fore));
     pal.setColor(QPalette::Base, qcolor(back));
@@ -366,8 +466,9 @@ void TextBox::resizeEvent(QResizeEvent*) { editor()->setGeometry(rect()); }
 // ---------------------------------------------------------------- ListBox
 
 ListBox::ListBox(Form& form, QWidget* parent, std::string name, int index, bool sorted)
-    : Control(form, parent, Kind::ListBox, std::move(name), index), list_(new QListWidget(this)), sorted_(sorted) {
-    list_->setFont(font_for(*this, form.default_font()));
+    : Control(form, parent, Kind::ListBox, std::move(name), index), list_(new QListWidget(this)), sorted_(sorted),
+      font_(form.default_font()) {
+    list_->setFont(font_for(*this, font_));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every entry is one line of one font: the list need not measure each.
     list_->setUniformItemSizes(true);
@@ -441,7 +542,11 @@ void ListBox::set_list_index(int i) {
     }
 }
 
-void ListBox::set_font(const FontSpec& font) { list_->setFont(font_for(*this, font)); }
+void ListBox::set_font(const FontSpec& font) {
+    if (font == font_) return;
+    font_ = font;
+    list_->setFont(font_for(*this, font));
+}
 
 void ListBox::double_click_entry(int i) {
     QPoint at;

@@ -6,12 +6,17 @@
 // (container, button, text box, list box) of the same parent; within a kind,
 // later is on top. A transparent label is transparent to the eye only: it takes
 // the clicks over its whole rectangle. Shapes and lines take no clicks at all.
+//
+// Setting a property to the value it already has does nothing: no repaint, no
+// re-measuring, so that a timer that sets the same captions tick after tick
+// costs next to nothing.
 #pragma once
 
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,16 +106,17 @@ public:
     const std::string& caption() const { return caption_; }
     void set_caption(const std::string& text);
     Color fore_color() const { return fore_; }
-    void set_fore_color(Color c) { fore_ = c; update(); }
+    void set_fore_color(Color c) { repaint_on_change(fore_, c); }
     Color back_color() const { return back_; }
-    void set_back_color(Color c) { back_ = c; update(); }
+    void set_back_color(Color c) { repaint_on_change(back_, c); }
     bool transparent() const { return transparent_; }
-    void set_transparent(bool on) { transparent_ = on; update(); }
+    void set_transparent(bool on) { repaint_on_change(transparent_, on); }
     const FontSpec& font_spec() const { return font_; }
     void set_font(const FontSpec& font);
-    void set_alignment(Align align) { align_ = align; update(); }
-    void set_word_wrap(bool on) { word_wrap_ = on; fit(); }
-    void set_auto_size(bool on) { auto_size_ = on; fit(); }
+    void set_alignment(Align align) { repaint_on_change(align_, align); }
+    bool word_wrap() const { return word_wrap_; }
+    void set_word_wrap(bool on);
+    void set_auto_size(bool on);
     bool auto_size() const { return auto_size_; }
     // Resizes an auto-sized label to its caption.
     void fit();
@@ -119,6 +125,17 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Sets a property that only changes how the label looks; a value it
+    // already has costs nothing.
+    template <class T>
+    void repaint_on_change(T& property, const T& value) {
+        if (property == value) return;
+        property = value;
+        update();
+    }
+    // Whether an auto-sized label still has the size its caption gave it.
+    bool fitted() const { return !auto_size_ || size() == fitted_size_; }
+
     std::string caption_;
     Color fore_ = colors::black;
     Color back_ = colors::button_face;
@@ -127,6 +144,7 @@ private:
     Align align_ = Align::Left;
     bool word_wrap_ = false;
     bool auto_size_ = false;
+    QSize fitted_size_;
 };
 
 class Image : public Control {
@@ -156,19 +174,26 @@ public:
     Shape(Form& form, QWidget* parent, std::string name, int index);
 
     ShapeKind shape() const { return shape_; }
-    void set_shape(ShapeKind s) { shape_ = s; update(); }
+    void set_shape(ShapeKind s) { repaint_on_change(shape_, s); }
     bool filled() const { return filled_; }
     Color fill_color() const { return fill_; }
-    void set_fill(bool on, Color c) { filled_ = on; fill_ = c; update(); }
+    void set_fill(bool on, Color c);
     Color border_color() const { return border_; }
-    void set_border_color(Color c) { border_ = c; update(); }
+    void set_border_color(Color c) { repaint_on_change(border_, c); }
     int border_width() const { return border_width_; }
-    void set_border_width(int px) { border_width_ = px; update(); }
+    void set_border_width(int px) { repaint_on_change(border_width_, px); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    template <class T>
+    void repaint_on_change(T& property, const T& value) {
+        if (property == value) return;
+        property = value;
+        update();
+    }
+
     ShapeKind shape_ = ShapeKind::Rectangle;
     bool filled_ = false;
     Color fill_ = colors::black;
@@ -184,13 +209,15 @@ public:
     // End points in pixels, relative to the parent.
     void set_ends(int x1, int y1, int x2, int y2);
     Color color() const { return color_; }
-    void set_color(Color c) { color_ = c; update(); }
-    void set_line_width(int px) { width_ = px; set_ends(x1_, y1_, x2_, y2_); }
+    void set_color(Color c);
+    void set_line_width(int px);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The rectangle that holds the line and its width.
+    QRect span() const;
     int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     int width_ = 1;
     Color color_ = colors::black;
@@ -204,10 +231,10 @@ public:
     Container(Form& form, QWidget* parent, std::string name, int index);
 
     Color back_color() const { return back_; }
-    void set_back_color(Color c) { back_ = c; image_ = QImage(); update(); }
+    void set_back_color(Color c);
     const std::string& picture() const { return picture_; }
-    void set_picture(const std::string& picture) { picture_ = picture; image_ = QImage(); update(); }
-    void set_border(bool on) { border_ = on; update(); }
+    void set_picture(const std::string& picture);
+    void set_border(bool on);
     // What the container shows of itself (back colour and picture), as pixels.
     const QImage& image() const;
 
@@ -239,6 +266,8 @@ protected:
 
 private:
     QPushButton* button_;
+    FontSpec font_;
+    std::optional<Color> back_;
 };
 
 class TextBox : public Control {
@@ -269,6 +298,8 @@ protected:
 private:
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* lines_ = nullptr;
+    FontSpec font_;
+    std::optional<std::pair<Color, Color>> colors_;
 };
 
 // A list box; a sorted one keeps its entries in order ignoring case.
@@ -299,6 +330,7 @@ protected:
 private:
     QListWidget* list_;
     bool sorted_;
+    FontSpec font_;
 };
 
 // A timer: calls on_timer every interval while enabled. In tests the context

@@ -112,6 +112,7 @@ bool Form::enabled() const { return window_->isEnabled(); }
 void Form::set_enabled(bool on) { window_->setEnabled(on); }
 
 void Form::set_hourglass(bool on) {
+    if (on == hourglass_) return;
     hourglass_ = on;
     if (on) client_->setCursor(Qt::WaitCursor);
     else client_->unsetCursor();
@@ -192,11 +193,15 @@ void Form::stamp(const Container& source, int x, int y) {
     QPainter p(&surface_);
     p.drawImage(x, y, source.image());
     p.end();
+    surface_blank_ = false;
     client_->update();
 }
 
 void Form::refresh() {
+    // A surface with nothing on it looks the same wiped.
+    if (surface_blank_) return;
     surface_.fill(Qt::transparent);
+    surface_blank_ = true;
     client_->update();
 }
 

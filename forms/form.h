@@ -213,6 +213,8 @@ private:
     std::vector<Control*> order_;
     std::map<std::string, Timer*> timers_;
     QImage surface_;
+    // Nothing has been stamped since the surface was last wiped.
+    bool surface_blank_ = true;
     Color back_color_ = colors::button_face;
     std::string picture_;
     FontSpec default_font_;

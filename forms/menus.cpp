@@ -8,6 +8,7 @@
 namespace forms {
 
 void MenuItem::set_checked(bool on) {
+    if (on == checked_ && (!action_ || submenu_ || action_->isCheckable())) return;
     checked_ = on;
     if (!action_) return;
     // Only entries the program marks look markable; commands stay plain.
@@ -16,11 +17,13 @@ void MenuItem::set_checked(bool on) {
 }
 
 void MenuItem::set_enabled(bool on) {
+    if (on == enabled_) return;
     enabled_ = on;
     if (action_) action_->setEnabled(on);
 }
 
 void MenuItem::set_visible(bool on) {
+    if (on == visible_) return;
     visible_ = on;
     if (action_) action_->setVisible(on);
 }

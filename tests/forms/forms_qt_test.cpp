@@ -10,6 +10,7 @@
 #include "harness.h"
 
 using namespace forms;
+using testing_support::PaintCounter;
 using testing_support::Program;
 
 namespace {
@@ -284,6 +285,68 @@ TEST_F(FormsTest, ASortedListTakesManyEntriesInTheOrderOfOneAtATime) {
     in_two.add_items(std::vector<std::string>(first.begin() + 7, first.end()));
     in_two.add_items(later);
     for (int i = 0; i < in_two.list_count(); ++i) EXPECT_EQ(in_two.list(i), at_once.list(i)) << i;
+}
+
+// A window that waits repaints nothing: setting a property to the value it
+// already has changes nothing on the screen and costs no paint, while a real
+// change paints.
+TEST_F(FormsTest, SettingAPropertyToItsOwnValuePaintsNothing) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window()));
+    Label& label = form->label("square", 0);
+    Image& image = form->image("picture");
+    Shape& shape = form->shape("frame");
+    Line& line = form->line("rule");
+    Container& box = form->container("box");
+    Button& button = form->button("go");
+    TextBox& text = form->text_box("entry");
+    const FontSpec big{"Arial", 30, true, false};
+    struct Case {
+        const char* what;
+        std::function<void()> same;
+        std::function<void()> changed;
+    };
+    const Case cases[] = {
+        {"label caption", [&] { label.set_caption("7"); }, [&] { label.set_caption("8"); }},
+        {"label fore colour", [&] { label.set_fore_color(colors::black); }, [&] { label.set_fore_color(colors::white); }},
+        {"label back colour", [&] { label.set_back_color(label.back_color()); },
+         [&] { label.set_back_color(colors::white); }},
+        {"label transparency", [&] { label.set_transparent(false); }, [&] { label.set_transparent(true); }},
+        {"label font", [&] { label.set_font(label.font_spec()); }, [&] { label.set_font(big); }},
+        {"label alignment", [&] { label.set_alignment(Align::Center); }, [&] { label.set_alignment(Align::Right); }},
+        {"label auto-size", [&] { label.set_auto_size(false); }, [&] { label.set_auto_size(true); }},
+        {"label word wrap", [&] { label.set_word_wrap(false); }, [&] { label.set_word_wrap(true); }},
+        {"visibility", [&] { form->label("inner").set_visible(true); },
+         [&] { form->label("inner").set_visible(false); }},
+        {"enabled", [&] { button.set_enabled(true); }, [&] { button.set_enabled(false); }},
+        {"place", [&] { label.place(10, 10); }, [&] { label.place(15, 10); }},
+        {"image picture", [&] { image.set_picture("happy_face"); }, [&] { image.set_picture("book"); }},
+        {"image stretch", [&] { image.set_stretch(true); }, [&] { image.set_stretch(false); }},
+        {"shape fill", [&] { shape.set_fill(false, shape.fill_color()); }, [&] { shape.set_fill(true, colors::white); }},
+        {"shape border colour", [&] { shape.set_border_color(shape.border_color()); },
+         [&] { shape.set_border_color(colors::white); }},
+        {"shape border width", [&] { shape.set_border_width(4); }, [&] { shape.set_border_width(2); }},
+        {"shape kind", [&] { shape.set_shape(ShapeKind::Rectangle); }, [&] { shape.set_shape(ShapeKind::Oval); }},
+        {"line ends", [&] { line.set_ends(10, 220, 100, 220); }, [&] { line.set_ends(10, 230, 100, 230); }},
+        {"line colour", [&] { line.set_color(line.color()); }, [&] { line.set_color(colors::white); }},
+        {"line width", [&] { line.set_line_width(1); }, [&] { line.set_line_width(3); }},
+        {"container colour", [&] { box.set_back_color(box.back_color()); }, [&] { box.set_back_color(colors::white); }},
+        {"container picture", [&] { box.set_picture(box.picture()); }, [&] { box.set_picture("book"); }},
+        {"button caption", [&] { button.set_caption("Go"); }, [&] { button.set_caption("Stop"); }},
+        {"text", [&] { text.set_text(text.text()); }, [&] { text.set_text("typed"); }},
+    };
+    PaintCounter counter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(counter.paints_after(c.same), 0);
+        EXPECT_GT(counter.paints_after(c.changed), 0);
+        EXPECT_EQ(counter.paints_after(c.changed), 0);
+    }
+    // Wiping the drawing surface repaints only when something was drawn on it.
+    EXPECT_EQ(counter.paints_after([&] { form->refresh(); }), 0);
+    EXPECT_GT(counter.paints_after([&] { form->stamp(box, 0, 0); }), 0);
+    EXPECT_GT(counter.paints_after([&] { form->refresh(); }), 0);
+    EXPECT_EQ(counter.paints_after([&] { form->refresh(); }), 0);
 }
 
 }  // namespace

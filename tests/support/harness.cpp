@@ -56,6 +56,22 @@ std::string Program::read_player_file() const {
 
 void Program::settle() { forms::Context::flush_deferred(); }
 
+PaintCounter::PaintCounter() { qApp->installEventFilter(this); }
+PaintCounter::~PaintCounter() { qApp->removeEventFilter(this); }
+
+int PaintCounter::paints_after(const std::function<void()>& change) {
+    QApplication::processEvents();
+    paints_ = 0;
+    change();
+    QApplication::processEvents();
+    return paints_;
+}
+
+bool PaintCounter::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Paint) ++paints_;
+    return false;
+}
+
 void click(QWidget& w) { QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2)); }
 
 void press(QWidget& w, int x, int y) { QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y)); }

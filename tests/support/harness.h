@@ -8,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -53,6 +54,19 @@ private:
     forms::RecordingPrinter* printer_;
     forms::ScriptedResponder* boxes_;
     std::unique_ptr<forms::Context> ctx_;
+};
+
+// Counts the paint events of every widget while it exists.
+class PaintCounter : public QObject {
+public:
+    PaintCounter();
+    ~PaintCounter() override;
+    // The paints that a change causes once the toolkit has caught up with it.
+    int paints_after(const std::function<void()>& change);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int paints_ = 0;
 };
 
 // Mouse actions on a control, as a person does them; x and y in pixels.
