@@ -233,6 +233,7 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
             }
             if (newline == nullptr) break;
             if (!overlong) deliver(pending);
+            first = false;  // also after a first line skipped as overlong
             pending.clear();
             overlong = false;
             p = newline + 1;

@@ -584,6 +584,13 @@ TEST_F(PlayerFileTest, AByteOrderMarkBeforeTheFirstLineIsIgnored) {
     EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Ann"}));
 }
 
+TEST_F(PlayerFileTest, AByteOrderMarkAfterAnOverlongFirstLineIsNoByteOrderMark) {
+    const std::string huge((1 << 20) + 1, 'x');
+    write_file(huge + "\r\n\xEF\xBB\xBF\"Ann\",\"12-14-2026\",1,#FALSE#,5,30\r\n" +
+               "\"Bob\",\"12-14-2026\",1,#FALSE#,5,30\r\n");
+    EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Bob"}));
+}
+
 TEST_F(PlayerFileTest, AnOverlongLineIsSkippedAndTheNextLineRead) {
     // Longer than any name a player can type, and longer than one read block.
     const std::string huge(3 << 20, 'x');
