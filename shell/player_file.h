@@ -7,8 +7,13 @@
 // read whole (wrong number of fields, a field of the wrong kind, a game code or
 // hint delay the program never writes), so one bad line never spoils the rest.
 // No failure of the file stops the program: operations report it and go on.
+//
+// Several copies of the program may share one file: an append goes out as one
+// write under a lock on the file, so lines never tear or mix, and an append
+// that cannot be written whole leaves the file as it was.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,8 +57,16 @@ void scan_player_names(GameState& state, const std::string& directory = ".");
 int restore_returning_player(GameState& state, const std::string& directory = ".");
 // Appends the record of the game that has just ended and updates final_score,
 // games_played and played_time_trial, whether or not the line could be written.
-// False when the line could not be written.
+// False when the line could not be written; the file is then as it was.
 bool append_game_record(GameState& state, int score, const std::string& date,
                         const std::string& directory = ".");
+
+namespace detail {
+// The write(2) that appending goes through: it returns the bytes written, or
+// -1 with errno set. Tests put another in its place to play a full disk or an
+// interrupted write.
+using WriteCall = long (*)(int fd, const void* data, std::size_t size);
+extern WriteCall player_file_write;
+}  // namespace detail
 
 }  // namespace quorbit
