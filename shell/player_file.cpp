@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <unordered_set>
@@ -218,6 +217,42 @@ private:
     int fd_;
 };
 
+// Opens path (O_CREAT among the flags creates a missing file) only when it is
+// a regular file, links followed; -1 otherwise. A FIFO, a device or a
+// directory in its place is refused before it is opened, so that no open
+// waits for a FIFO's other end and no read runs on for ever on a device;
+// O_NONBLOCK and a second look at what was opened cover a file swapped in
+// between the two.
+int open_regular_file(const std::string& path, int flags) {
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return -1;
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Of no use on a regular file: taken off, so that nothing hangs on how a
+    // system treats it there.
+    int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0 && (status & O_NONBLOCK) != 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+// read(2), going on after an interruption; 0 at the end of the file and on
+// an error.
+std::size_t read_some(int fd, char* data, std::size_t size) {
+    for (;;) {
+        ssize_t count = ::read(fd, data, size);
+        if (count >= 0) return static_cast<std::size_t>(count);
+        if (errno != EINTR) return 0;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Reading the file
 
@@ -226,8 +261,8 @@ private:
 // counts too. A file that cannot be opened or read gives no lines.
 template <typename OnLine>
 void for_each_line(const std::string& path, OnLine&& on_line) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return;
+    Descriptor file(open_regular_file(path, O_RDONLY));
+    if (!file.valid()) return;
 
     bool first = true;
     auto deliver = [&](std::string_view line) {
@@ -245,7 +280,7 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
     static constexpr std::size_t BLOCK = 1 << 16;
     std::vector<char> block(BLOCK);
     std::size_t count = 0;
-    while ((count = std::fread(block.data(), 1, BLOCK, file)) > 0) {
+    while ((count = read_some(file.get(), block.data(), BLOCK)) > 0) {
         const char* p = block.data();
         const char* end = p + count;
         while (p < end) {
@@ -276,7 +311,6 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
         }
     }
     if (!pending.empty() && !overlong) deliver(pending);
-    std::fclose(file);
 }
 
 template <typename OnRecord>
@@ -419,9 +453,8 @@ bool storable_player_name(std::string_view name) {
 bool create_player_file(GameState& state, const std::string& directory) {
     state.player_file_name = PLAYER_FILE_NAME;
     // Opening for appending creates a missing file and leaves an existing one alone.
-    std::FILE* file = std::fopen(file_path(directory).c_str(), "ab");
-    if (file == nullptr) return false;
-    return std::fclose(file) == 0;
+    Descriptor file(open_regular_file(file_path(directory), O_WRONLY | O_APPEND | O_CREAT));
+    return file.valid() && file.close();
 }
 
 void scan_player_names(GameState& state, const std::string& directory) {
@@ -489,8 +522,7 @@ bool append_game_record(GameState& state, int score, const std::string& date,
     auto read_back = parse_game_record(std::string_view(line).substr(0, line.size() - 2));
     if (!read_back || !same_record(*read_back, record)) return false;
 
-    const std::string path = file_path(directory);
-    Descriptor file(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    Descriptor file(open_regular_file(file_path(directory), O_RDWR | O_APPEND | O_CREAT));
     if (!file.valid()) return false;
 
     // Another copy of the program may append at the same moment. Under the

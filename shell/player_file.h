@@ -7,6 +7,8 @@
 // read whole (wrong number of fields, a field of the wrong kind, a game code or
 // hint delay the program never writes), so one bad line never spoils the rest.
 // No failure of the file stops the program: operations report it and go on.
+// Anything in the file's place that is not a regular file (after following
+// links: a FIFO, a device, a directory) is never read from or written to.
 //
 // Several copies of the program may share one file: an append goes out as one
 // write under a lock on the file, so lines never tear or mix, and an append
@@ -47,7 +49,8 @@ std::vector<GameRecord> read_game_records(const std::string& path);
 bool storable_player_name(std::string_view name);
 
 // Creates the player file empty when it is missing; an existing file is left
-// as it is. Sets player_file_name. False when the file could not be created.
+// as it is. Sets player_file_name. False when the file could not be created,
+// or when something else than a regular file stands in its place.
 bool create_player_file(GameState& state, const std::string& directory = ".");
 // Fills player_names with every distinct name, in the order of its first line.
 void scan_player_names(GameState& state, const std::string& directory = ".");

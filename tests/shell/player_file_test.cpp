@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -64,6 +66,7 @@ protected:
     }
 
     std::string dir() const { return dir_.string(); }
+    const fs::path& dir_path() const { return dir_; }
     fs::path file() const { return dir_ / "math.txt"; }
 
     void write_file(const std::string& bytes) const {
@@ -591,7 +594,7 @@ TEST_F(PlayerFileTest, AFileThatCannotBeWrittenStopsNothing) {
 }
 
 // ---------------------------------------------------------------------------
-// Several copies of the program, full disks
+// Several copies of the program, full disks, strange files
 
 // The lines of bytes from start on, each with its line end.
 std::vector<std::string> lines_from(const std::string& bytes, std::size_t start) {
@@ -771,6 +774,47 @@ TEST_F(PlayerFileTest, ALockThatIsNeverReleasedDelaysAnAppendButLosesNothing) {
     }
     ::close(holder);
     EXPECT_EQ(file_bytes(), "\"Ann\",\"12-14-2026\",2,#FALSE#,7,30\r\n");
+}
+
+TEST_F(PlayerFileTest, WhatIsNoRegularFileIsNeitherReadNorWrittenAndHoldsNothingUp) {
+    struct Case {
+        const char* what;
+        const char* device;  // what the file links to; none: a FIFO
+        bool through_link;
+    };
+    const Case cases[] = {
+        {"a FIFO", nullptr, false},
+        {"a link to a FIFO", nullptr, true},
+        {"a link to an endless device", "/dev/zero", true},
+        {"a link to a device that is always full", "/dev/full", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file());
+        if (c.device == nullptr) {
+            const fs::path fifo = c.through_link ? dir_path() / "fifo" : file();
+            fs::remove(fifo);
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+            if (c.through_link) fs::create_symlink(fifo, file());
+        } else {
+            if (!fs::exists(c.device)) {
+                std::cout << c.device << " is missing here: case skipped\n";
+                continue;
+            }
+            fs::create_symlink(c.device, file());
+        }
+        const fs::file_type type = fs::status(file()).type();
+
+        testing_support::Deadline deadline(std::chrono::seconds(30), c.what);
+        EXPECT_FALSE(create_player_file(state, dir()));
+        EXPECT_TRUE(scanned_names().empty());
+        EXPECT_TRUE(read_game_records(file().string()).empty());
+        state.sign_in("Ann");
+        EXPECT_EQ(restore_returning_player(state, dir()), 0);
+        state.game_code = 2;
+        EXPECT_FALSE(append_game_record(state, 7, "12-14-2026", dir()));
+        EXPECT_EQ(fs::status(file()).type(), type);
+    }
 }
 
 TEST_F(PlayerFileTest, AByteOrderMarkBeforeTheFirstLineIsIgnored) {
