@@ -1,7 +1,10 @@
 // Reading a large player file: the start-up name scan and the sign-in restore
 // over 100,000 lines. Both read every line of the file, so their cost grows
-// with the file, which only ever grows.
+// with the file, which only ever grows. And appending a game's line, against
+// the plainest append the system offers.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -93,6 +96,57 @@ void BM_RestoreReturningPlayer(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations() * LINE_COUNT);
 }
 BENCHMARK(BM_RestoreReturningPlayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A directory of its own for the appends, removed when the benchmark ends.
+class AppendDirectory {
+public:
+    AppendDirectory() {
+        std::random_device random;
+        do {
+            dir_ = fs::temp_directory_path() / ("quorbit-bench-append-" + std::to_string(random()));
+        } while (!fs::create_directory(dir_));
+    }
+    ~AppendDirectory() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    std::string path() const { return dir_.string(); }
+    std::string file() const { return (dir_ / quorbit::PLAYER_FILE_NAME).string(); }
+
+private:
+    fs::path dir_;
+};
+
+// One game's line appended as the game windows do it.
+void BM_AppendGameRecord(benchmark::State& bench) {
+    AppendDirectory dir;
+    quorbit::GameState state;
+    state.set_start_up_values();
+    state.sign_in(player(7));
+    state.game_code = 3;
+    for (auto _ : bench) {
+        bool written = quorbit::append_game_record(state, 1125, "12-14-2026", dir.path());
+        benchmark::DoNotOptimize(written);
+    }
+}
+BENCHMARK(BM_AppendGameRecord)->Unit(benchmark::kMicrosecond);
+
+// The baseline: open for appending, one write of the same line, close.
+void BM_AppendPlainWrite(benchmark::State& bench) {
+    AppendDirectory dir;
+    quorbit::GameRecord record;
+    record.player_name = player(7);
+    record.game_date = "12-14-2026";
+    record.game_code = 3;
+    record.score = 1125;
+    const std::string line = quorbit::encode_game_record(record);
+    for (auto _ : bench) {
+        int fd = ::open(dir.file().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        benchmark::DoNotOptimize(::write(fd, line.data(), line.size()));
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_AppendPlainWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

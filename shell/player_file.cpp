@@ -1,9 +1,17 @@
 #include "shell/player_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <unordered_set>
 
 namespace quorbit {
@@ -198,6 +206,69 @@ bool same_record(const GameRecord& a, const GameRecord& b) {
 }
 
 // ---------------------------------------------------------------------------
+// Opening the file
+
+// Closes its descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    bool valid() const { return fd_ >= 0; }
+    int get() const { return fd_; }
+    // Closes it now; false when the close reports an error, as a file system
+    // may do for a write it could not finish.
+    bool close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Opens path (O_CREAT among the flags creates a missing file) only when it is
+// a regular file, links followed; -1 otherwise. A FIFO, a device or a
+// directory in its place is refused before it is opened, so that no open
+// waits for a FIFO's other end and no read runs on for ever on a device;
+// O_NONBLOCK and a second look at what was opened cover a file swapped in
+// between the two.
+int open_regular_file(const std::string& path, int flags) {
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return -1;
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Of no use on a regular file: taken off, so that nothing hangs on how a
+    // system treats it there.
+    int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0 && (status & O_NONBLOCK) != 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+// read(2), going on after an interruption; 0 at the end of the file and on
+// an error.
+std::size_t read_some(int fd, char* data, std::size_t size) {
+    for (;;) {
+        ssize_t count = ::read(fd, data, size);
+        if (count >= 0) return static_cast<std::size_t>(count);
+        if (errno != EINTR) return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Reading the file
 
 // Calls on_line with every physical line of the file, line end removed. LF
@@ -205,8 +276,8 @@ bool same_record(const GameRecord& a, const GameRecord& b) {
 // counts too. A file that cannot be opened or read gives no lines.
 template <typename OnLine>
 void for_each_line(const std::string& path, OnLine&& on_line) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return;
+    Descriptor file(open_regular_file(path, O_RDONLY));
+    if (!file.valid()) return;
 
     bool first = true;
     auto deliver = [&](std::string_view line) {
@@ -224,7 +295,7 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
     static constexpr std::size_t BLOCK = 1 << 16;
     std::vector<char> block(BLOCK);
     std::size_t count = 0;
-    while ((count = std::fread(block.data(), 1, BLOCK, file)) > 0) {
+    while ((count = read_some(file.get(), block.data(), BLOCK)) > 0) {
         const char* p = block.data();
         const char* end = p + count;
         while (p < end) {
@@ -248,13 +319,13 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
             }
             if (newline == nullptr) break;
             if (!overlong) deliver(pending);
+            first = false;  // also after a first line skipped as overlong
             pending.clear();
             overlong = false;
             p = newline + 1;
         }
     }
     if (!pending.empty() && !overlong) deliver(pending);
-    std::fclose(file);
 }
 
 // Reads a line into record, reusing its storage; scratch holds the line turned
@@ -348,7 +419,70 @@ void for_each_record(const std::string& path, OnRecord&& on_record) {
     });
 }
 
+// ---------------------------------------------------------------------------
+// Appending
+
+// How long an append waits for another copy of the program to finish its own.
+constexpr std::chrono::milliseconds LONGEST_LOCK_WAIT{2000};
+
+// Takes the file's lock, waiting at most LONGEST_LOCK_WAIT. False when it
+// could not be had (a file system without locks, or a holder that never lets
+// go): the append then goes on without it rather than hang the game or lose
+// the record. The lock goes with the descriptor when it is closed.
+bool lock_file(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + LONGEST_LOCK_WAIT;
+    std::chrono::microseconds pause{100};
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds{10'000});
+    }
+}
+
+bool read_byte_at(int fd, off_t offset, char& byte) {
+    for (;;) {
+        ssize_t count = ::pread(fd, &byte, 1, offset);
+        if (count == 1) return true;
+        if (count < 0 && errno == EINTR) continue;
+        return false;
+    }
+}
+
+// Writes text at the end of the file, which was `length` bytes long, going on
+// after an interrupted or short write. When the text cannot be written whole
+// (a full disk), the file is cut back to its length, so that no torn line
+// stays behind; but not when it has grown by more than this text, since the
+// growth is then someone else's.
+bool write_whole_or_nothing(int fd, std::string_view text, off_t length) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        long count = detail::player_file_write(fd, text.data() + done, text.size() - done);
+        if (count > 0) {
+            done += static_cast<std::size_t>(count);
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (done >= text.size()) return true;
+    struct stat now {};
+    if (done > 0 && ::fstat(fd, &now) == 0 && now.st_size == length + static_cast<off_t>(done)) {
+        while (::ftruncate(fd, length) != 0 && errno == EINTR) {
+        }
+    }
+    return false;
+}
+
+long system_write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+
 }  // namespace
+
+namespace detail {
+WriteCall player_file_write = system_write;
+}  // namespace detail
 
 // ---------------------------------------------------------------------------
 
@@ -410,9 +544,8 @@ bool storable_player_name(std::string_view name) {
 bool create_player_file(GameState& state, const std::string& directory) {
     state.player_file_name = PLAYER_FILE_NAME;
     // Opening for appending creates a missing file and leaves an existing one alone.
-    std::FILE* file = std::fopen(file_path(directory).c_str(), "ab");
-    if (file == nullptr) return false;
-    return std::fclose(file) == 0;
+    Descriptor file(open_regular_file(file_path(directory), O_WRONLY | O_APPEND | O_CREAT));
+    return file.valid() && file.close();
 }
 
 void scan_player_names(GameState& state, const std::string& directory) {
@@ -477,29 +610,33 @@ bool append_game_record(GameState& state, int score, const std::string& date,
     auto read_back = parse_game_record(std::string_view(line).substr(0, line.size() - 2));
     if (!read_back || !same_record(*read_back, record)) return false;
 
-    std::FILE* file = std::fopen(file_path(directory).c_str(), "a+b");
-    if (file == nullptr) return false;
+    Descriptor file(open_regular_file(file_path(directory), O_RDWR | O_APPEND | O_CREAT));
+    if (!file.valid()) return false;
+
+    // Another copy of the program may append at the same moment. Under the
+    // lock, the look at the last byte and the write belong together, so two
+    // appends never both close the same cut line; and the line goes out in
+    // one write at the end (O_APPEND), so no other line lands inside it.
+    lock_file(file.get());
+    struct stat now {};
+    if (::fstat(file.get(), &now) != 0) return false;
 
     // A last line cut short (no line end) is closed first, so that the new
     // line starts a line of its own; a lone CR only needs its LF.
     std::string text;
-    if (std::fseek(file, -1, SEEK_END) == 0) {
-        int last = std::fgetc(file);
+    char last = '\n';
+    if (now.st_size > 0 && read_byte_at(file.get(), now.st_size - 1, last)) {
         if (last == '\r') {
             text = "\n";
-        } else if (last != '\n' && last != EOF) {
+        } else if (last != '\n') {
             text = "\r\n";
         }
     }
     text += line;
 
-    // A file positioning call must separate reading from writing; in append
-    // mode the write goes to the end whatever the position.
-    std::fseek(file, 0, SEEK_END);
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    return written;
+    bool written = write_whole_or_nothing(file.get(), text, now.st_size);
+    // The close lets go of the lock, once the data is with the file system.
+    return file.close() && written;
 }
 
 }  // namespace quorbit

@@ -8,8 +8,15 @@
 // a game code or hint delay the program never writes), so one bad line never
 // spoils the rest.
 // No failure of the file stops the program: operations report it and go on.
+// Anything in the file's place that is not a regular file (after following
+// links: a FIFO, a device, a directory) is never read from or written to.
+//
+// Several copies of the program may share one file: an append goes out as one
+// write under a lock on the file, so lines never tear or mix, and an append
+// that cannot be written whole leaves the file as it was.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,7 +59,8 @@ void for_each_player_record(const std::string& path, std::string_view player_nam
 bool storable_player_name(std::string_view name);
 
 // Creates the player file empty when it is missing; an existing file is left
-// as it is. Sets player_file_name. False when the file could not be created.
+// as it is. Sets player_file_name. False when the file could not be created,
+// or when something else than a regular file stands in its place.
 bool create_player_file(GameState& state, const std::string& directory = ".");
 // Fills player_names with every distinct name, in the order of its first line.
 void scan_player_names(GameState& state, const std::string& directory = ".");
@@ -62,8 +70,16 @@ void scan_player_names(GameState& state, const std::string& directory = ".");
 int restore_returning_player(GameState& state, const std::string& directory = ".");
 // Appends the record of the game that has just ended and updates final_score,
 // games_played and played_time_trial, whether or not the line could be written.
-// False when the line could not be written.
+// False when the line could not be written; the file is then as it was.
 bool append_game_record(GameState& state, int score, const std::string& date,
                         const std::string& directory = ".");
+
+namespace detail {
+// The write(2) that appending goes through: it returns the bytes written, or
+// -1 with errno set. Tests put another in its place to play a full disk or an
+// interrupted write.
+using WriteCall = long (*)(int fd, const void* data, std::size_t size);
+extern WriteCall player_file_write;
+}  // namespace detail
 
 }  // namespace quorbit

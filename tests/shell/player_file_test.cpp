@@ -1,15 +1,28 @@
 #include "shell/player_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "tests/support/deadline.h"
 
 namespace quorbit {
 namespace {
@@ -53,6 +66,7 @@ protected:
     }
 
     std::string dir() const { return dir_.string(); }
+    const fs::path& dir_path() const { return dir_; }
     fs::path file() const { return dir_ / "math.txt"; }
 
     void write_file(const std::string& bytes) const {
@@ -621,9 +635,240 @@ TEST_F(PlayerFileTest, AFileThatCannotBeWrittenStopsNothing) {
     EXPECT_EQ(state.games_played, 2);
 }
 
+// ---------------------------------------------------------------------------
+// Several copies of the program, full disks, strange files
+
+// The lines of bytes from start on, each with its line end.
+std::vector<std::string> lines_from(const std::string& bytes, std::size_t start) {
+    std::vector<std::string> lines;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        end = end == std::string::npos ? bytes.size() : end + 2;
+        lines.push_back(bytes.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+TEST_F(PlayerFileTest, AppendsFromSeveralProcessesAtOnceKeepEveryLineWholeAndApart) {
+    const std::string bob = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30";
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string closing;  // what the appends add to end the last line they find
+        int writers, appends;
+        std::size_t name_length;
+    };
+    const Case cases[] = {
+        {"short lines crossing many 4 KiB blocks", bob + "\r\n", "", 4, 250, 100},
+        {"lines longer than a block", "", "", 4, 30, 5000},
+        {"a last line cut short is closed once", bob, "\r\n", 4, 50, 500},
+        {"a last line cut between CR and LF is closed once", bob + "\r", "\n", 4, 50, 500},
+    };
+    auto name_of = [](int writer, int k, std::size_t length) {
+        std::string name = "P" + std::to_string(writer) + "-" + std::to_string(k) + " ";
+        name.resize(std::max(length, name.size()), static_cast<char>('a' + writer));
+        return name;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(c.before);
+        // The writers wait at the gate until it closes, then append at once.
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> writers;
+        for (int w = 0; w < c.writers; ++w) {
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(gate[1]);
+                char go;
+                while (read(gate[0], &go, 1) > 0) {
+                }
+                GameState own;
+                own.set_start_up_values();
+                bool all = true;
+                for (int k = 0; k < c.appends; ++k) {
+                    own.sign_in(name_of(w, k, c.name_length));
+                    own.game_code = 1 + k % 12;
+                    all = append_game_record(own, k, "12-14-2026", dir()) && all;
+                }
+                _exit(all ? 0 : 1);
+            }
+            writers.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (pid_t pid : writers) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an append failed";
+        }
+
+        std::vector<std::string> expected;
+        for (int w = 0; w < c.writers; ++w) {
+            for (int k = 0; k < c.appends; ++k) {
+                expected.push_back(encode_game_record(
+                    record(name_of(w, k, c.name_length), "12-14-2026", 1 + k % 12, false, k, 30)));
+            }
+        }
+        const std::string bytes = file_bytes();
+        const std::string head = c.before + c.closing;
+        ASSERT_EQ(bytes.substr(0, head.size()), head);
+        std::vector<std::string> written = lines_from(bytes, head.size());
+        std::sort(expected.begin(), expected.end());
+        std::sort(written.begin(), written.end());
+        std::vector<std::string> lost, stray;
+        std::set_difference(expected.begin(), expected.end(), written.begin(), written.end(),
+                            std::back_inserter(lost));
+        std::set_difference(written.begin(), written.end(), expected.begin(), expected.end(),
+                            std::back_inserter(stray));
+        EXPECT_EQ(lost.size(), 0u) << "records lost or torn";
+        EXPECT_EQ(stray.size(), 0u) << "torn, mixed or empty lines";
+    }
+}
+
+// Plays the write system call as a test asks: each entry serves one call, as
+// a count of bytes to write at most, or as a negative error number to fail with.
+std::deque<long> scripted_writes;
+
+long scripted_write(int fd, const void* data, std::size_t size) {
+    if (scripted_writes.empty()) return ::write(fd, data, size);
+    long step = scripted_writes.front();
+    scripted_writes.pop_front();
+    if (step < 0) {
+        errno = static_cast<int>(-step);
+        return -1;
+    }
+    return ::write(fd, data, std::min(size, static_cast<std::size_t>(step)));
+}
+
+TEST_F(PlayerFileTest, AnAppendIsWrittenWholeOrNotAtAll) {
+    const std::string bob = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30";
+    const std::string ann = "\"Ann\",\"12-14-2026\",2,#FALSE#,7,30\r\n";
+    struct Case {
+        const char* what;
+        std::string before;
+        std::deque<long> writes;
+        bool written;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"disk full after 18 bytes", bob + "\r\n", {18, -ENOSPC}, false, bob + "\r\n"},
+        {"disk full at once", bob + "\r\n", {-ENOSPC}, false, bob + "\r\n"},
+        {"disk full after closing a cut line", bob, {2, -ENOSPC}, false, bob},
+        {"file size limit after one byte", "", {1, -EFBIG}, false, ""},
+        {"interrupted before writing", bob + "\r\n", {-EINTR, -EINTR}, true, bob + "\r\n" + ann},
+        {"written in pieces", bob, {1, 18, 3}, true, bob + "\r\n" + ann},
+        {"interrupted between pieces", bob + "\r\n", {18, -EINTR}, true, bob + "\r\n" + ann},
+    };
+    const detail::WriteCall real_write = detail::player_file_write;
+    detail::player_file_write = scripted_write;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(c.before);
+        scripted_writes = c.writes;
+        state.sign_in("Ann");
+        state.game_code = 2;
+        state.hint_delay = 30;
+        state.games_played = 0;
+        EXPECT_EQ(append_game_record(state, 7, "12-14-2026", dir()), c.written);
+        EXPECT_EQ(file_bytes(), c.after);
+        EXPECT_EQ(state.games_played, 1);
+    }
+    detail::player_file_write = real_write;
+}
+
+TEST_F(PlayerFileTest, AnAppendTheSystemCutsShortLeavesTheFileAsItWas) {
+    // A file size limit makes the system write a part of the line and refuse
+    // the rest, as a full disk does; set in a child, so that it ends with it.
+    const std::string before = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30\r\n";
+    write_file(before);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = before.size() + 20;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        state.sign_in("Ann");
+        state.game_code = 2;
+        _exit(append_game_record(state, 7, "12-14-2026", dir()) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported written; 2: no limit could be set";
+    EXPECT_EQ(file_bytes(), before);
+}
+
+TEST_F(PlayerFileTest, ALockThatIsNeverReleasedDelaysAnAppendButLosesNothing) {
+    write_file("");
+    int holder = ::open(file().c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    state.sign_in("Ann");
+    state.game_code = 2;
+    {
+        testing_support::Deadline deadline(std::chrono::seconds(30),
+                                           "an append behind a held lock");
+        EXPECT_TRUE(append_game_record(state, 7, "12-14-2026", dir()));
+    }
+    ::close(holder);
+    EXPECT_EQ(file_bytes(), "\"Ann\",\"12-14-2026\",2,#FALSE#,7,30\r\n");
+}
+
+TEST_F(PlayerFileTest, WhatIsNoRegularFileIsNeitherReadNorWrittenAndHoldsNothingUp) {
+    struct Case {
+        const char* what;
+        const char* device;  // what the file links to; none: a FIFO
+        bool through_link;
+    };
+    const Case cases[] = {
+        {"a FIFO", nullptr, false},
+        {"a link to a FIFO", nullptr, true},
+        {"a link to an endless device", "/dev/zero", true},
+        {"a link to a device that is always full", "/dev/full", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file());
+        if (c.device == nullptr) {
+            const fs::path fifo = c.through_link ? dir_path() / "fifo" : file();
+            fs::remove(fifo);
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+            if (c.through_link) fs::create_symlink(fifo, file());
+        } else {
+            if (!fs::exists(c.device)) {
+                std::cout << c.device << " is missing here: case skipped\n";
+                continue;
+            }
+            fs::create_symlink(c.device, file());
+        }
+        const fs::file_type type = fs::status(file()).type();
+
+        testing_support::Deadline deadline(std::chrono::seconds(30), c.what);
+        EXPECT_FALSE(create_player_file(state, dir()));
+        EXPECT_TRUE(scanned_names().empty());
+        EXPECT_TRUE(read_game_records(file().string()).empty());
+        state.sign_in("Ann");
+        EXPECT_EQ(restore_returning_player(state, dir()), 0);
+        state.game_code = 2;
+        EXPECT_FALSE(append_game_record(state, 7, "12-14-2026", dir()));
+        EXPECT_EQ(fs::status(file()).type(), type);
+    }
+}
+
 TEST_F(PlayerFileTest, AByteOrderMarkBeforeTheFirstLineIsIgnored) {
     write_file("\xEF\xBB\xBF\"Ann\",\"12-14-2026\",1,#FALSE#,5,30\r\n");
     EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Ann"}));
+}
+
+TEST_F(PlayerFileTest, AByteOrderMarkAfterAnOverlongFirstLineIsNoByteOrderMark) {
+    const std::string huge((1 << 20) + 1, 'x');
+    write_file(huge + "\r\n\xEF\xBB\xBF\"Ann\",\"12-14-2026\",1,#FALSE#,5,30\r\n" +
+               "\"Bob\",\"12-14-2026\",1,#FALSE#,5,30\r\n");
+    EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Bob"}));
 }
 
 TEST_F(PlayerFileTest, AnOverlongLineIsSkippedAndTheNextLineRead) {

@@ -1,9 +1,12 @@
 // Start-up, sign-in, welcome and farewell, driven as a player drives them.
 #include <QListWidget>
+#include <sys/stat.h>
 
+#include "deadline.h"
 #include "forms/pictures.h"
 #include "harness.h"
 #include "shell/player_file.h"
+#include "shell/record_game.h"
 #include "shell/windows.h"
 
 using namespace forms;
@@ -96,6 +99,35 @@ TEST_F(ShellTest, SplashLeadsToSignInOnTheThirdTickWithTheNamesRead) {
     ASSERT_EQ(list.list_count(), 2);
     EXPECT_EQ(list.list(0), "ann");  // sorted ignoring case
     EXPECT_EQ(list.list(1), "Zoe");
+}
+
+TEST_F(ShellTest, StartUpReachesSignInWhenThePlayerFileIsAFifoOrAnEndlessDevice) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+        Program fresh;
+        if (fifo) {
+            ASSERT_EQ(mkfifo(fresh.player_file().c_str(), 0644), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", fresh.player_file());
+        }
+        testing_support::Deadline deadline(std::chrono::seconds(60), "start-up beside a player file that never ends");
+        fresh.ctx().open("startup_form");
+        for (int i = 0; i < 3; ++i) fresh.window<startup_form>("startup_form").timer("Timer1").fire();
+        fresh.settle();
+        auto& w = fresh.window<name_form>("name_form");
+        EXPECT_EQ(w.list_box("player_name_list").list_count(), 0);
+        type_name(w, "Ann");
+        w.ok_button_Click();
+        EXPECT_TRUE(fresh.is_open("welcome_form"));
+        // Games are played but cannot be kept: the player is told once.
+        record_game(fresh.ctx(), 500);
+        record_game(fresh.ctx(), 600);
+        ASSERT_EQ(fresh.boxes().asked.size(), 1u);
+        EXPECT_NE(fresh.boxes().asked[0].text.find("could not be saved"), std::string::npos);
+        EXPECT_EQ(fresh.state().games_played, 2);
+        EXPECT_EQ(std::filesystem::status(fresh.player_file()).type(),
+                  fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::character);
+    }
 }
 
 TEST_F(ShellTest, FontCheckMeasuresTheDefaultFontAgainstSeventyPixels) {
