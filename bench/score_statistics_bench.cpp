@@ -100,36 +100,39 @@ fs::path fresh_directory(const std::string& stem) {
     return dir;
 }
 
-// The generated file and its records, made once on first use; the file is
-// removed at exit.
-class LargePlayerFile {
+// A generated player file of `lines` lines, made once on first use and
+// removed at exit; the 100,000-line file keeps its records in memory too.
+class GeneratedPlayerFile {
 public:
-    static const LargePlayerFile& get() {
-        static const LargePlayerFile file;
+    static const GeneratedPlayerFile& large() {
+        static const GeneratedPlayerFile file(LINE_COUNT, true);
+        return file;
+    }
+    static const GeneratedPlayerFile& huge() {
+        static const GeneratedPlayerFile file(1'000'000, false);
         return file;
     }
 
     const std::string& directory() const { return directory_; }
     const std::vector<quorbit::GameRecord>& records() const { return records_; }
 
-    LargePlayerFile(const LargePlayerFile&) = delete;
-    LargePlayerFile& operator=(const LargePlayerFile&) = delete;
+    GeneratedPlayerFile(const GeneratedPlayerFile&) = delete;
+    GeneratedPlayerFile& operator=(const GeneratedPlayerFile&) = delete;
 
 private:
-    LargePlayerFile() {
+    GeneratedPlayerFile(int lines, bool keep_records) {
         fs::path dir = fresh_directory("quorbit-scores-bench-");
         directory_ = dir.string();
-
         std::mt19937 chance(2026);
         std::ofstream out(dir / quorbit::PLAYER_FILE_NAME, std::ios::binary);
-        records_.reserve(LINE_COUNT);
-        for (int i = 0; i < LINE_COUNT; ++i) {
-            records_.push_back(random_record(chance, i));
-            out << quorbit::encode_game_record(records_.back());
+        for (int i = 0; i < lines; ++i) {
+            quorbit::GameRecord record = random_record(chance, i);
+            out << quorbit::encode_game_record(record);
+            if (keep_records) records_.push_back(std::move(record));
         }
     }
 
-    ~LargePlayerFile() {
+    ~GeneratedPlayerFile() {
         std::error_code ignored;
         fs::remove_all(directory_, ignored);
     }
@@ -152,7 +155,7 @@ quorbit::GameState board_state(bool keen) {
 // rank, the high-score line and the promotion decision.
 // Argument 0: the player with 50,000 matching lines; 1: a name with none.
 void BM_OpenBoardStatistics(benchmark::State& bench) {
-    const std::string& dir = LargePlayerFile::get().directory();
+    const std::string& dir = GeneratedPlayerFile::large().directory();
     const quorbit::GameState state = board_state(bench.range(0) == 0);
     int matching = 0;
     for (auto _ : bench) {
@@ -171,7 +174,7 @@ BENCHMARK(BM_OpenBoardStatistics)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 // The statistics alone, without reading the file.
 void BM_StatisticsOverRecords(benchmark::State& bench) {
-    const auto& records = LargePlayerFile::get().records();
+    const auto& records = GeneratedPlayerFile::large().records();
     const bool keen = bench.range(0) == 0;
     for (auto _ : bench) {
         quorbit::ScoreStatistics statistics = quorbit::compute_score_statistics(
@@ -181,34 +184,6 @@ void BM_StatisticsOverRecords(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations() * LINE_COUNT);
 }
 BENCHMARK(BM_StatisticsOverRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// A player file of a million lines, written without keeping its records.
-class HugePlayerFile {
-public:
-    static constexpr int LINES = 1'000'000;
-    static const HugePlayerFile& get() {
-        static const HugePlayerFile file;
-        return file;
-    }
-    const std::string& directory() const { return directory_; }
-
-    HugePlayerFile(const HugePlayerFile&) = delete;
-    HugePlayerFile& operator=(const HugePlayerFile&) = delete;
-
-private:
-    HugePlayerFile() {
-        fs::path dir = fresh_directory("quorbit-scores-huge-bench-");
-        directory_ = dir.string();
-        std::mt19937 chance(2027);
-        std::ofstream out(dir / quorbit::PLAYER_FILE_NAME, std::ios::binary);
-        for (int i = 0; i < LINES; ++i) out << quorbit::encode_game_record(random_record(chance, i));
-    }
-    ~HugePlayerFile() {
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-    }
-    std::string directory_;
-};
 
 // The baseline: every line of the file read with std::getline and nothing
 // else done with it.
@@ -233,7 +208,7 @@ double seconds_of(const auto& work) {
 // then 0 for the 100,000-line file, 1 for the 1,000,000-line file.
 void BM_BoardAgainstPlainRead(benchmark::State& bench) {
     const bool huge = bench.range(1) == 1;
-    const std::string dir = huge ? HugePlayerFile::get().directory() : LargePlayerFile::get().directory();
+    const std::string dir = huge ? GeneratedPlayerFile::huge().directory() : GeneratedPlayerFile::large().directory();
     const std::string path = dir + "/" + quorbit::PLAYER_FILE_NAME;
     const quorbit::GameState state = board_state(bench.range(0) == 0);
     plain_read(path);  // the file in the page cache for both

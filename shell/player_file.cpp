@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -36,6 +37,10 @@ bool valid_utf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
+        // Plain ASCII, the usual case, eight bytes at a time.
+        std::uint64_t eight = 0;
+        while (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080ULL) == 0)) p += 8;
+        if (p == end) break;
         unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -175,15 +180,21 @@ bool split_fields(std::string_view line, Fields& fields) {
 std::optional<int> whole_number(const Field& field) {
     if (field.quoted) return std::nullopt;
     std::string_view text = field.text;
-    std::size_t first_digit = !text.empty() && text[0] == '-' ? 1 : 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t first_digit = negative ? 1 : 0;
     if (text.size() == first_digit) return std::nullopt;
+    // One past the largest magnitude an int holds, so that the most negative
+    // int is read too; any longer run of digits stops there.
+    constexpr std::int64_t LIMIT = std::int64_t{std::numeric_limits<int>::max()} + 1;
+    std::int64_t value = 0;
     for (std::size_t k = first_digit; k < text.size(); ++k) {
         if (text[k] < '0' || text[k] > '9') return std::nullopt;
+        value = value * 10 + (text[k] - '0');
+        if (value > LIMIT) return std::nullopt;
     }
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(value);
 }
 
 std::optional<bool> boolean(const Field& field) {
