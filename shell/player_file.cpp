@@ -527,11 +527,6 @@ std::vector<GameRecord> read_game_records(const std::string& path) {
     return records;
 }
 
-void for_each_game_record(const std::string& path,
-                          const std::function<void(const GameRecord&)>& on_record) {
-    for_each_record(path, on_record);
-}
-
 void for_each_player_record(const std::string& path, std::string_view player_name,
                             const std::function<void(const GameRecord&)>& on_record) {
     const NameFilter filter(player_name);

@@ -46,12 +46,10 @@ std::string encode_game_record(const GameRecord& record);
 // Every well-formed record of the file at path, in file order; empty when the
 // file is missing or unreadable.
 std::vector<GameRecord> read_game_records(const std::string& path);
-// The same, one record at a time, holding no more than one line in memory.
-// The record passed is valid only during the call.
-void for_each_game_record(const std::string& path,
-                          const std::function<void(const GameRecord&)>& on_record);
 // The well-formed records of one player (name equal character for character),
-// in file order. The other players' lines are passed over without a full read.
+// in file order, one at a time, holding no more than one line in memory; the
+// record passed is valid only during the call. The other players' lines are
+// passed over without a full read.
 void for_each_player_record(const std::string& path, std::string_view player_name,
                             const std::function<void(const GameRecord&)>& on_record);
 
