@@ -426,13 +426,19 @@ private:
         }
         segment_ = Segment{};
         // The sink settles on the recording's latency first.
-        wait_ms(1000);
+        wait_ms(600);
         return true;
     }
 
     // Lets the last cue ring out, then keeps the recording.
     void end_recording() {
-        wait_ms(2200);
+        auto end = SteadyClock::now();
+        for (std::size_t idx : segment_.plays) {
+            const Play& p = plays_[idx];
+            end = std::max(end, p.asked + std::chrono::microseconds(std::int64_t(
+                                              cues_[std::size_t(p.cue)].samples.size() * 1e6 / RATE)));
+        }
+        wait_until(end + std::chrono::milliseconds(500));
         segment_.recording = recorder_->samples();
         segment_.origin = recorder_->origin();
         segment_.arrivals = recorder_->arrivals();
@@ -448,7 +454,7 @@ private:
         double at = 0;
         for (int i = 0; i < int(cues_.size()); ++i) {
             steps.push_back({at, i});
-            at += cues_[std::size_t(i)].length_ms() + 400;
+            at += cues_[std::size_t(i)].length_ms() + 300;
         }
         run_schedule("each", steps);
         end_recording();
@@ -698,11 +704,15 @@ void Check::analyse(Segment& seg) {
         for (std::size_t idx : active)
             if (plays_[idx].onset > start && plays_[idx].onset < start + BLOCK) starts_inside = true;
         if (starts_inside) continue;
+        double recorded = 0;
+        for (int i = 0; i < BLOCK; ++i) recorded += double(rec[std::size_t(start + i)]) * rec[std::size_t(start + i)];
         for (int q = 0; q < n; ++q) {
             std::size_t idx = active[std::size_t(q)];
             const Play& p = plays_[idx];
             double energy = a[std::size_t(q * n + q)];
-            if (std::sqrt(energy / BLOCK) < SIGNIFICANT_RMS) continue;
+            // A play is judged only where it is loud enough to tell: not where
+            // it is near silence, nor 20 dB or more under the rest of the mix.
+            if (std::sqrt(energy / BLOCK) < SIGNIFICANT_RMS || energy * p.gain * p.gain < 0.01 * recorded) continue;
             if (share[std::size_t(q)] < 0.5 * p.gain && missing_from[idx] < 0)
                 missing_from[idx] = std::max(0L, start - p.onset);
         }
