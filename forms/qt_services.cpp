@@ -1,35 +1,12 @@
 #include "forms/qt_services.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSoundEffect>
-#include <QUrl>
+
+#include "forms/pulse_sound.h"
 
 namespace forms {
-
-QtSoundPlayer::~QtSoundPlayer() { qDeleteAll(effects_); }
-
-void QtSoundPlayer::play(const std::string& file_name) {
-    if (has_device_ < 0) has_device_ = QMediaDevices::audioOutputs().isEmpty() ? 0 : 1;
-    if (!has_device_) return;
-    QString name = QString::fromStdString(file_name);
-    QSoundEffect*& effect = effects_[name];
-    if (!effect) {
-        effect = new QSoundEffect();
-        QFileInfo local(name);
-        effect->setSource(local.exists() ? QUrl::fromLocalFile(local.absoluteFilePath())
-                                         : QUrl(QStringLiteral("qrc:/sounds/") + name));
-    }
-    effect->stop();
-    effect->play();
-}
-
-void QtSoundPlayer::beep() { QApplication::beep(); }
 
 void QtPrinter::end_document() {
     std::vector<std::string> lines;
@@ -63,7 +40,7 @@ Services real_services() {
     Services s;
     s.clock = std::make_unique<SystemClock>();
     s.chance = std::make_unique<SeededChance>();
-    s.sound = std::make_unique<QtSoundPlayer>();
+    s.sound = std::make_unique<PulseSoundPlayer>();
     s.messages = std::make_unique<QtMessageResponder>();
     s.printer = std::make_unique<QtPrinter>([](const std::string& text) {
         QtMessageResponder().answer(MessageBox{text, "Print", Buttons::Ok, Icon::Information, Answer::Ok});

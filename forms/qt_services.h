@@ -1,29 +1,14 @@
-// The real services: sound through the audio device and the default printer.
+// The real services: sound through the audio device (forms/pulse_sound.h) and
+// the default printer.
 #pragma once
 
-#include <QHash>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "forms/context.h"
 
-class QSoundEffect;
-
 namespace forms {
-
-// Plays a sound file of the working directory, or the copy built into the
-// program when there is none. Without an audio device nothing is heard.
-class QtSoundPlayer : public SoundPlayer {
-public:
-    ~QtSoundPlayer() override;
-    void play(const std::string& file_name) override;
-    void beep() override;
-
-private:
-    QHash<QString, QSoundEffect*> effects_;
-    int has_device_ = -1;
-};
 
 // Prints on the default printer; where there is none, tells the player so.
 class QtPrinter : public Printer {

@@ -1,0 +1,137 @@
+// The real sound service's pieces that need no audio server: which file a cue
+// comes from, reading WAV files, and living without a server. What a server
+// makes of the cues is checked by tools/sound-check.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "forms/pulse_sound.h"
+
+using namespace forms;
+
+namespace {
+
+const char* const CUES[] = {"type.wav",     "Musica.wav",  "m_error.wav",  "tada.wav",     "5applaus.wav",
+                            "ds9sting.wav", "whoosh.wav",  "cor_glis.wav", "greatjob.wav", "waytogo.wav",
+                            "right.wav",    "excelnt.wav", "superb.wav",   "cheer.wav",    "shhh.wav",
+                            "pop.wav",      "laserppt.wav", "drop2.wav"};
+
+// A working folder of its own for the duration of a test.
+struct InTemporaryFolder {
+    QTemporaryDir folder;
+    QString previous = QDir::currentPath();
+    InTemporaryFolder() { QDir::setCurrent(folder.path()); }
+    ~InTemporaryFolder() { QDir::setCurrent(previous); }
+};
+
+QByteArray le32(std::uint32_t v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = char((v >> (8 * i)) & 0xff);
+    return b;
+}
+
+QByteArray le16(int v) { return le32(std::uint32_t(v)).left(2); }
+
+QByteArray chunk(const char* id, const QByteArray& body, std::uint32_t stated_size) {
+    return QByteArray(id, 4) + le32(stated_size) + body;
+}
+
+QByteArray format(int tag, int channels, int rate, int bits) {
+    int frame = channels * bits / 8;
+    return le16(tag) + le16(channels) + le32(std::uint32_t(rate)) + le32(std::uint32_t(rate * frame)) + le16(frame) +
+           le16(bits);
+}
+
+QByteArray wav(const QByteArray& chunks) { return "RIFF" + le32(std::uint32_t(4 + chunks.size())) + "WAVE" + chunks; }
+
+}  // namespace
+
+TEST(SoundFiles, TheWorkingFoldersFileWinsOverTheBuiltInOne) {
+    InTemporaryFolder here;
+    const QByteArray tada = sound_file_bytes("tada.wav"), pop = sound_file_bytes("pop.wav"),
+                     drop = sound_file_bytes("drop2.wav");
+    ASSERT_FALSE(tada.isEmpty());
+    ASSERT_FALSE(pop.isEmpty());
+
+    QFile local("tada.wav");
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("our own tada");
+    local.close();
+    EXPECT_EQ(sound_file_bytes("tada.wav"), QByteArray("our own tada"));
+    EXPECT_EQ(sound_file_bytes("pop.wav"), pop);
+
+    QFile::remove("tada.wav");
+    EXPECT_EQ(sound_file_bytes("tada.wav"), tada);
+    // A folder of that name is no sound file.
+    QDir().mkdir("drop2.wav");
+    EXPECT_EQ(sound_file_bytes("drop2.wav"), drop);
+    EXPECT_TRUE(sound_file_bytes("no_such_cue.wav").isEmpty());
+}
+
+TEST(SoundFiles, EveryBuiltInCueIsSixteenBitMonoPcm) {
+    InTemporaryFolder here;
+    for (const char* name : CUES) {
+        SCOPED_TRACE(name);
+        PcmSound sound;
+        ASSERT_TRUE(parse_wav(sound_file_bytes(name), sound));
+        EXPECT_EQ(sound.bits, 16);
+        EXPECT_EQ(sound.channels, 1);
+        EXPECT_EQ(sound.rate, 22050);
+        EXPECT_GT(sound.samples.size(), 1000);
+        EXPECT_EQ(sound.samples.size() % 2, 0);
+    }
+}
+
+TEST(SoundFiles, WavFilesThatCannotBePlayedAreRefused) {
+    const QByteArray pcm = format(1, 2, 22050, 16);
+    const QByteArray four_frames(16, '\x01');
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool playable;
+        qsizetype sample_bytes;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), false, 0},
+        {"not RIFF", QByteArray("RIFX") + QByteArray(40, '\0'), false, 0},
+        {"stereo 16-bit PCM", wav(chunk("fmt ", pcm, 16) + chunk("data", four_frames, 16)), true, 16},
+        {"a chunk before the format", wav(chunk("LIST", "abcd", 4) + chunk("fmt ", pcm, 16) + chunk("data", four_frames, 16)),
+         true, 16},
+        {"data stated longer than the file", wav(chunk("fmt ", pcm, 16) + chunk("data", four_frames + "\x02\x02", 4000)), true,
+         16},
+        {"floating point", wav(chunk("fmt ", format(3, 1, 22050, 32), 16) + chunk("data", four_frames, 16)), false, 0},
+        {"24-bit", wav(chunk("fmt ", format(1, 1, 22050, 24), 16) + chunk("data", four_frames, 16)), false, 0},
+        {"no format", wav(chunk("data", four_frames, 16)), false, 0},
+        {"no data", wav(chunk("fmt ", pcm, 16)), false, 0},
+        {"empty data", wav(chunk("fmt ", pcm, 16) + chunk("data", QByteArray(), 0)), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PcmSound sound;
+        EXPECT_EQ(parse_wav(c.bytes, sound), c.playable);
+        if (c.playable) {
+            EXPECT_EQ(sound.samples.size(), c.sample_bytes);
+        }
+    }
+}
+
+// Without an audio server every cue is dropped at once, the service keeps
+// trying in the background, and it ends cleanly.
+TEST(SoundService, LivesWithoutAnAudioServer) {
+    InTemporaryFolder here;
+    std::string previous = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
+    QByteArray server = "unix:" + QDir::current().absoluteFilePath("no-server").toUtf8();
+    setenv("PULSE_SERVER", server.constData(), 1);
+    {
+        PulseSoundPlayer player;
+        for (int round = 0; round < 3; ++round)
+            for (const char* name : CUES) player.play(name);
+        player.play("no_such_cue.wav");
+    }
+    if (previous.empty()) unsetenv("PULSE_SERVER");
+    else setenv("PULSE_SERVER", previous.c_str(), 1);
+}
