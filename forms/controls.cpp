@@ -263,12 +263,6 @@ void Shape::paintEvent(QPaintEvent*) {
 Line::Line(Form& form, QWidget* parent, std::string name, int index)
     : Control(form, parent, Kind::Line, std::move(name), index) {}
 
-void Line::set_color(Color c) {
-    if (c == color_) return;
-    color_ = c;
-    update();
-}
-
 void Line::set_line_width(int px) {
     if (px == width_) return;
     width_ = px;
@@ -315,11 +309,6 @@ void Container::set_picture(const std::string& picture) {
     update();
 }
 
-void Container::set_border(bool on) {
-    if (on == border_) return;
-    border_ = on;
-    update();
-}
 
 const QImage& Container::image() const {
     if (image_.isNull() || image_.size() != size()) {

@@ -84,6 +84,15 @@ public:
     void fire_click() { if (on_click && enabled()) on_click(); }
 
 protected:
+    // Sets a property that only changes how the control looks; a value it
+    // already has costs nothing.
+    template <class T>
+    void repaint_on_change(T& property, const T& value) {
+        if (property == value) return;
+        property = value;
+        update();
+    }
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -125,14 +134,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    // Sets a property that only changes how the label looks; a value it
-    // already has costs nothing.
-    template <class T>
-    void repaint_on_change(T& property, const T& value) {
-        if (property == value) return;
-        property = value;
-        update();
-    }
     // Whether an auto-sized label still has the size its caption gave it.
     bool fitted() const { return !auto_size_ || size() == fitted_size_; }
 
@@ -187,13 +188,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    template <class T>
-    void repaint_on_change(T& property, const T& value) {
-        if (property == value) return;
-        property = value;
-        update();
-    }
-
     ShapeKind shape_ = ShapeKind::Rectangle;
     bool filled_ = false;
     Color fill_ = colors::black;
@@ -209,7 +203,7 @@ public:
     // End points in pixels, relative to the parent.
     void set_ends(int x1, int y1, int x2, int y2);
     Color color() const { return color_; }
-    void set_color(Color c);
+    void set_color(Color c) { repaint_on_change(color_, c); }
     void set_line_width(int px);
 
 protected:
@@ -234,7 +228,7 @@ public:
     void set_back_color(Color c);
     const std::string& picture() const { return picture_; }
     void set_picture(const std::string& picture);
-    void set_border(bool on);
+    void set_border(bool on) { repaint_on_change(border_, on); }
     // What the container shows of itself (back colour and picture), as pixels.
     const QImage& image() const;
 

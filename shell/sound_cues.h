@@ -3,6 +3,8 @@
 // except where a sound always plays (a new problem, a promotion).
 #pragma once
 
+#include <array>
+
 namespace forms {
 class Context;
 }
@@ -10,6 +12,12 @@ class Context;
 namespace quorbit {
 
 using Cue = void (*)(forms::Context&);
+
+// The files the eighteen cues play, in the order of the cues below.
+inline constexpr std::array<const char*, 18> SOUND_FILES = {
+    "type.wav",     "Musica.wav",  "m_error.wav",  "tada.wav",     "5applaus.wav", "ds9sting.wav",
+    "whoosh.wav",   "cor_glis.wav", "greatjob.wav", "waytogo.wav",  "right.wav",    "excelnt.wav",
+    "superb.wav",   "cheer.wav",   "shhh.wav",     "pop.wav",      "laserppt.wav", "drop2.wav"};
 
 void play_type(forms::Context& ctx);
 void play_musica(forms::Context& ctx);

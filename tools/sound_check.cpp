@@ -42,6 +42,7 @@
 
 #include "forms/qt_services.h"
 #include "forms/pulse_sound.h"
+#include "shell/sound_cues.h"
 
 namespace {
 
@@ -66,15 +67,7 @@ struct Cue {
     double length_ms() const { return sound_length * 1000.0 / RATE; }
 };
 
-const char* const CUE_NAMES[] = {"type.wav",     "Musica.wav",   "m_error.wav", "tada.wav",    "5applaus.wav",
-                                 "ds9sting.wav", "whoosh.wav",   "cor_glis.wav", "greatjob.wav", "waytogo.wav",
-                                 "right.wav",    "excelnt.wav",  "superb.wav",  "cheer.wav",   "shhh.wav",
-                                 "pop.wav",      "laserppt.wav", "drop2.wav"};
-
-std::uint32_t le32(const char* p) {
-    auto u = reinterpret_cast<const unsigned char*>(p);
-    return u[0] | (u[1] << 8) | (u[2] << 16) | (std::uint32_t(u[3]) << 24);
-}
+const auto& CUE_NAMES = quorbit::SOUND_FILES;
 
 // The samples the game would play for this name: the working folder's file
 // first, else the built-in one. Only 16-bit mono PCM at RATE is expected.
@@ -84,34 +77,19 @@ bool load_cue(const std::string& name, Cue& cue, std::string& error) {
         error = name + ": cannot be read";
         return false;
     }
-    const char* p = bytes.constData();
-    qsizetype n = bytes.size();
-    if (n < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
-        error = name + ": not a WAV file";
+    forms::PcmSound pcm;
+    if (!forms::parse_wav(bytes, pcm)) {
+        error = name + ": not a WAV file of PCM samples";
         return false;
     }
-    int channels = 0, bits = 0, rate = 0;
-    for (qsizetype at = 12; at + 8 <= n;) {
-        std::uint32_t size = le32(p + at + 4);
-        const char* body = p + at + 8;
-        qsizetype available = std::min<qsizetype>(size, n - at - 8);
-        if (std::memcmp(p + at, "fmt ", 4) == 0 && available >= 16) {
-            channels = body[2] | (body[3] << 8);
-            rate = int(le32(body + 4));
-            bits = body[14] | (body[15] << 8);
-        } else if (std::memcmp(p + at, "data", 4) == 0) {
-            if (channels != 1 || bits != 16 || rate != RATE) {
-                error = name + ": expected 16-bit mono PCM at 22050 Hz";
-                return false;
-            }
-            cue.samples.resize(std::size_t(available / 2));
-            for (std::size_t i = 0; i < cue.samples.size(); ++i) {
-                auto u = reinterpret_cast<const unsigned char*>(body + 2 * i);
-                cue.samples[i] = float(std::int16_t(u[0] | (u[1] << 8)));
-            }
-            break;
-        }
-        at += 8 + qsizetype(size) + (size & 1);
+    if (pcm.channels != 1 || pcm.bits != 16 || pcm.rate != RATE) {
+        error = name + ": expected 16-bit mono PCM at 22050 Hz";
+        return false;
+    }
+    cue.samples.resize(std::size_t(pcm.samples.size() / 2));
+    for (std::size_t i = 0; i < cue.samples.size(); ++i) {
+        auto u = reinterpret_cast<const unsigned char*>(pcm.samples.constData() + 2 * i);
+        cue.samples[i] = float(std::int16_t(u[0] | (u[1] << 8)));
     }
     if (cue.samples.empty()) {
         error = name + ": no samples";

@@ -10,15 +10,11 @@
 #include <string>
 
 #include "forms/pulse_sound.h"
+#include "shell/sound_cues.h"
 
 using namespace forms;
 
 namespace {
-
-const char* const CUES[] = {"type.wav",     "Musica.wav",  "m_error.wav",  "tada.wav",     "5applaus.wav",
-                            "ds9sting.wav", "whoosh.wav",  "cor_glis.wav", "greatjob.wav", "waytogo.wav",
-                            "right.wav",    "excelnt.wav", "superb.wav",   "cheer.wav",    "shhh.wav",
-                            "pop.wav",      "laserppt.wav", "drop2.wav"};
 
 // A working folder of its own for the duration of a test.
 struct InTemporaryFolder {
@@ -74,7 +70,7 @@ TEST(SoundFiles, TheWorkingFoldersFileWinsOverTheBuiltInOne) {
 
 TEST(SoundFiles, EveryBuiltInCueIsSixteenBitMonoPcm) {
     InTemporaryFolder here;
-    for (const char* name : CUES) {
+    for (const char* name : quorbit::SOUND_FILES) {
         SCOPED_TRACE(name);
         PcmSound sound;
         ASSERT_TRUE(parse_wav(sound_file_bytes(name), sound));
@@ -129,7 +125,7 @@ TEST(SoundService, LivesWithoutAnAudioServer) {
     {
         PulseSoundPlayer player;
         for (int round = 0; round < 3; ++round)
-            for (const char* name : CUES) player.play(name);
+            for (const char* name : quorbit::SOUND_FILES) player.play(name);
         player.play("no_such_cue.wav");
     }
     if (previous.empty()) unsetenv("PULSE_SERVER");
