@@ -1,6 +1,6 @@
 // The three-number window's animation: one tick during a flight (the trail of
-// 200 stamps) and one outside it, a whole problem solved by clicks, and what a
-// window costs while it waits for a click with its timers running.
+// 200 stamps) and one outside it, a whole problem solved by clicks, and what
+// each game window costs while it waits for a click with its timers running.
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -108,10 +108,23 @@ void wait_and_report(benchmark::State& state, int seconds) {
     state.counters["wakeups_per_s"] = static_cast<double>(end.wakeups - start.wakeups) / seconds;
 }
 
-// A three-number window in the middle of a problem, its timers ticking on the
-// real clock, nobody clicking; the bonus runs down once a second. Argument 1
-// is the baseline: a bare window with no timer, in the same run.
+// The windows that wait for a click in the middle of a problem, with the game
+// code each is opened at; the last argument is the baseline, a bare window
+// with no timer.
+struct WaitingWindow {
+    const char* name;
+    int game_code;
+};
+constexpr WaitingWindow WAITING_WINDOWS[] = {
+    {"threeDM", 2}, {"threeD4", 6}, {"threeDS", 10}, {"Multiple_Choice_form", -1}, {"bare window", 0}};
+
+// A window in the middle of a problem, its timers ticking on the real clock,
+// nobody clicking; the bonus runs down once a second. The three-number window
+// runs first, and each other reports its CPU as a ratio to it (vs_threeDM).
 void BM_waiting_window(benchmark::State& state) {
+    static double three_number_cpu = 0;
+    const WaitingWindow& which = WAITING_WINDOWS[state.range(0)];
+    state.SetLabel(which.name);
     forms::Services services = forms::quiet_services(7);
     services.clock = std::make_unique<forms::SystemClock>();
     forms::Context ctx{std::move(services), true};
@@ -119,22 +132,26 @@ void BM_waiting_window(benchmark::State& state) {
     std::filesystem::create_directories(ctx.directory);
     quorbit::register_windows(ctx);
     ctx.state.sign_in("Bench");
-    ctx.state.game_code = 2;
+    ctx.state.game_code = which.game_code;
     ctx.state.hint_delay = 1000;
+    ctx.state.seen_intermediate_instructions = true;
+    ctx.state.seen_advanced_instructions = true;
     QWidget bare;
-    quorbit::threeDM* w = nullptr;
-    if (state.range(0) == 0) {
-        w = dynamic_cast<quorbit::threeDM*>(ctx.open("threeDM"));
-        w->start_image_Click();
+    forms::Form* w = ctx.has_window(which.name) ? ctx.open(which.name) : nullptr;
+    if (w) {
+        w->image("start_image").fire_click();
     } else {
         bare.resize(632, 425);
         bare.show();
     }
     for (auto _ : state) wait_and_report(state, 3);
+    const double cpu = state.counters["cpu_ms_per_s"];
+    if (state.range(0) == 0) three_number_cpu = cpu;
+    if (three_number_cpu > 0) state.counters["vs_threeDM"] = cpu / three_number_cpu;
     if (w) w->discard();
     forms::Context::flush_deferred();
 }
-BENCHMARK(BM_waiting_window)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_waiting_window)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

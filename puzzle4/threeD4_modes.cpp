@@ -42,21 +42,24 @@ void threeD4::Timer1_Timer() {
     land();
 }
 
+// Each caption is set once, to the value it ends the tick with, so that a tick
+// that changes nothing repaints nothing. The score stays as it is once the
+// bonus has run out.
 void threeD4::running_bonus() {
     if (!problem_active || time_bonus_lost) return;
     forms::Context& ctx = context();
-    const bool combat = ctx.state.combat_game;
-    forms::Label& bonus_caption = label("time_bonus");
-    if (!combat) bonus_caption.set_caption("Time Bonus 0");
+    std::string bonus_caption = "Time Bonus 0";
+    std::optional<std::string> score_caption;
     if (hint_used || second_hint_used) {
-        if (!combat) bonus_caption.set_caption("Time Bonus  0");
-        label("score_label").set_caption("Score " + spaced_number(problem_score));
-        return;
+        bonus_caption = "Time Bonus  0";
+        score_caption = "Score " + spaced_number(problem_score);
+    } else if (std::optional<int> bonus =
+                   four_number_time_bonus(level(), ctx.clock().elapsed_ms(problem_start_time))) {
+        bonus_caption = "Time Bonus " + spaced_number(*bonus);
+        score_caption = "Score " + spaced_number(FULL_PROBLEM_SCORE + *bonus);
     }
-    std::optional<int> bonus = four_number_time_bonus(level(), ctx.clock().elapsed_ms(problem_start_time));
-    if (!bonus) return;
-    if (!combat) bonus_caption.set_caption("Time Bonus " + spaced_number(*bonus));
-    label("score_label").set_caption("Score " + spaced_number(FULL_PROBLEM_SCORE + *bonus));
+    if (!ctx.state.combat_game) label("time_bonus").set_caption(bonus_caption);
+    if (score_caption) label("score_label").set_caption(*score_caption);
 }
 
 // ------------------------------------------------------------ hints

@@ -45,15 +45,15 @@ void threeDS::hint_offers() {
 }
 
 // The captions of the problem's points: no bonus once a hint or a wrong step
-// has cost half, nor from 65 seconds on.
+// has cost half, nor from 65 seconds on. Each is set once, to its value at the
+// end of the tick, so that a tick that changes nothing repaints nothing.
 void threeDS::running_bonus() {
-    label("time_bonus").set_caption("Time Bonus " + spaced_number(0));
-    label("score_label").set_caption("Score " + spaced_number(problem_score));
-    if (time_bonus_lost || hint_used || second_hint_used) return;
-    std::optional<int> bonus = five_number_time_bonus(context().clock().elapsed_ms(problem_start_time));
-    if (!bonus) return;
-    label("time_bonus").set_caption("Time Bonus " + spaced_number(*bonus));
-    label("score_label").set_caption("Score " + spaced_number(FULL_PROBLEM_SCORE + *bonus));
+    std::optional<int> bonus;
+    if (!time_bonus_lost && !hint_used && !second_hint_used) {
+        bonus = five_number_time_bonus(context().clock().elapsed_ms(problem_start_time));
+    }
+    label("time_bonus").set_caption("Time Bonus " + spaced_number(bonus.value_or(0)));
+    label("score_label").set_caption("Score " + spaced_number(bonus ? FULL_PROBLEM_SCORE + *bonus : problem_score));
 }
 
 // ------------------------------------------------------------ hints

@@ -7,7 +7,6 @@
 
 using namespace forms;
 using namespace quorbit;
-using testing_support::PaintCounter;
 using testing_support::Program;
 
 namespace {
@@ -240,24 +239,6 @@ TEST_F(ThreeDMTest, TheSuggestionComesWhenTheWindowOpensForTheThirdGame) {
     EXPECT_EQ(p.boxes().asked[0].title, "Try the time-trial game.");
 }
 
-// What a window shows of its controls, to tell a tick that changed something
-// from one that changed nothing.
-std::vector<std::string> looks_of(const Form& w) {
-    std::vector<std::string> looks;
-    for (const Control* c : w.all_controls()) {
-        std::string look = c->name() + " " + std::to_string(c->isVisible()) + " " +
-                           std::to_string(c->x()) + "," + std::to_string(c->y()) + " " +
-                           std::to_string(c->width()) + "x" + std::to_string(c->height());
-        if (auto* l = dynamic_cast<const Label*>(c)) {
-            look += " " + l->caption() + " " + std::to_string(l->fore_color().r) + std::to_string(l->fore_color().g) +
-                    std::to_string(l->fore_color().b);
-        }
-        if (auto* i = dynamic_cast<const Image*>(c)) look += " " + i->picture();
-        looks.push_back(look);
-    }
-    return looks;
-}
-
 // A window waiting for a click during a problem ticks on its two timers, and
 // only the ticks that change what it shows (the bonus, about once a second,
 // and the blink of nothing here) paint anything.
@@ -265,30 +246,11 @@ TEST_F(ThreeDMTest, ATickThatChangesNothingPaintsNothing) {
     threeDM& w = open(2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window()));
     w.start_image_Click();
-    PaintCounter counter;
-    int quiet_ticks = 0;
-    int changing_ticks = 0;
-    for (int ms = 10; ms <= 6000; ms += 10) {
-        p.clock().advance(10);
-        std::vector<Timer*> due;
-        if (ms % 70 == 0) due.push_back(&w.timer("Timer1"));
-        if (ms % 100 == 0) due.push_back(&w.timer("Timer2"));
-        for (Timer* timer : due) {
-            auto before = looks_of(w);
-            int paints = counter.paints_after([&] { timer->fire(); });
-            if (looks_of(w) == before) {
-                EXPECT_EQ(paints, 0) << timer->name() << " at " << ms << " ms";
-                ++quiet_ticks;
-            } else {
-                EXPECT_GT(paints, 0) << timer->name() << " at " << ms << " ms";
-                ++changing_ticks;
-            }
-        }
-    }
+    testing_support::WaitingTicks ticks = testing_support::tick_while_waiting(p, w, 6000);
     // The bonus runs down second by second; everything else keeps still.
-    EXPECT_GE(changing_ticks, 5);
-    EXPECT_LE(changing_ticks, 12);
-    EXPECT_GT(quiet_ticks, 100);
+    EXPECT_GE(ticks.changing, 5);
+    EXPECT_LE(ticks.changing, 12);
+    EXPECT_GT(ticks.quiet, 100);
 }
 
 }  // namespace
