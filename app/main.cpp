@@ -2,14 +2,16 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "app/window_list.h"
 #include "forms/context.h"
 #include "forms/qt_services.h"
-#include "shell/windows.h"
+#include "shell/game_state.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    forms::Context ctx(forms::real_services(), /*real_timers=*/true);
+    quorbit::GameState state = quorbit::GameState::at_start_up();
+    forms::Context ctx(forms::real_services(), /*real_timers=*/true, state);
     ctx.font_dpi = static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInch() + 0.5);
     ctx.on_end = [] { QCoreApplication::exit(0); };
     quorbit::register_windows(ctx);

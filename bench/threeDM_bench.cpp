@@ -11,16 +11,18 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/window_list.h"
 #include "forms/context.h"
 #include "forms/qt_services.h"
 #include "puzzle3/threeDM.h"
-#include "shell/windows.h"
+#include "shell/game_state.h"
 
 namespace {
 
 
 struct Board {
-    forms::Context ctx{forms::quiet_services(7), false};
+    quorbit::GameState game = quorbit::GameState::at_start_up();
+    forms::Context ctx{forms::quiet_services(7), false, game};
     quorbit::threeDM* w = nullptr;
     Board() {
         ctx.directory = (std::filesystem::temp_directory_path() / "quorbit-bench").string();
@@ -127,7 +129,8 @@ void BM_waiting_window(benchmark::State& state) {
     state.SetLabel(which.name);
     forms::Services services = forms::quiet_services(7);
     services.clock = std::make_unique<forms::SystemClock>();
-    forms::Context ctx{std::move(services), true};
+    quorbit::GameState game = quorbit::GameState::at_start_up();
+    forms::Context ctx{std::move(services), true, game};
     ctx.directory = (std::filesystem::temp_directory_path() / "quorbit-bench").string();
     std::filesystem::create_directories(ctx.directory);
     quorbit::register_windows(ctx);

@@ -7,22 +7,30 @@
 #include <random>
 #include <string>
 
+#include "app/window_list.h"
 #include "forms/context.h"
-#include "forms/qt_services.h"
 #include "forms/form.h"
-#include "shell/windows.h"
+#include "forms/qt_services.h"
+#include "shell/game_state.h"
 
 namespace {
 
 
-std::unique_ptr<forms::Context> make_context() {
-    auto ctx = std::make_unique<forms::Context>(forms::quiet_services(1), false);
-    ctx->directory = (std::filesystem::temp_directory_path() / "quorbit-bench").string();
-    std::filesystem::create_directories(ctx->directory);
-    quorbit::register_windows(*ctx);
-    for (int i = 0; i < 40; ++i) ctx->state.player_names.push_back("Player " + std::to_string(i));
-    ctx->state.sign_in("Player 1");
-    return ctx;
+// The context with the game state it hands to the windows, as the program
+// holds them.
+struct Program {
+    quorbit::GameState state = quorbit::GameState::at_start_up();
+    forms::Context ctx{forms::quiet_services(1), false, state};
+};
+
+std::unique_ptr<Program> make_program() {
+    auto p = std::make_unique<Program>();
+    p->ctx.directory = (std::filesystem::temp_directory_path() / "quorbit-bench").string();
+    std::filesystem::create_directories(p->ctx.directory);
+    quorbit::register_windows(p->ctx);
+    for (int i = 0; i < 40; ++i) p->state.player_names.push_back("Player " + std::to_string(i));
+    p->state.sign_in("Player 1");
+    return p;
 }
 
 long resident_kb() {
@@ -40,9 +48,9 @@ long resident_kb() {
 }
 
 void open_window(benchmark::State& state, const char* name) {
-    auto ctx = make_context();
+    auto p = make_program();
     for (auto _ : state) {
-        forms::Form* f = ctx->open(name);
+        forms::Form* f = p->ctx.open(name);
         benchmark::DoNotOptimize(f);
         if (f) f->discard();
         forms::Context::flush_deferred();
@@ -59,16 +67,16 @@ BENCHMARK(BM_open_name_form)->Unit(benchmark::kMillisecond);
 // The sign-in window listing n distinct names, as a busy school computer's
 // player file holds them; the time should grow as n log n.
 void BM_open_name_form_with_many_names(benchmark::State& s) {
-    auto ctx = make_context();
-    ctx->state.player_names.clear();
+    auto p = make_program();
+    p->state.player_names.clear();
     std::mt19937 chance(11);
     for (int i = 0; i < s.range(0); ++i) {
         std::string name = "Player " + std::to_string(chance() % 1'000'000'000) + "-" + std::to_string(i);
         if (i % 3 == 0) name[0] = 'p';  // upper and lower case mixed
-        ctx->state.player_names.push_back(name);
+        p->state.player_names.push_back(name);
     }
     for (auto _ : s) {
-        forms::Form* f = ctx->open("name_form");
+        forms::Form* f = p->ctx.open("name_form");
         benchmark::DoNotOptimize(f);
         if (f) f->discard();
         forms::Context::flush_deferred();
@@ -95,30 +103,30 @@ BENCHMARK(BM_open_instructions_form)->Unit(benchmark::kMillisecond);
 // The score board over a player file of 100,000 lines, a tenth of them this
 // player's games of this kind.
 void BM_open_show_scores_form_over_a_large_file(benchmark::State& state) {
-    auto ctx = make_context();
+    auto p = make_program();
     {
-        std::ofstream file(std::filesystem::path(ctx->directory) / "math.txt", std::ios::binary | std::ios::trunc);
+        std::ofstream file(std::filesystem::path(p->ctx.directory) / "math.txt", std::ios::binary | std::ios::trunc);
         for (int i = 0; i < 100'000; ++i) {
             file << "\"" << (i % 10 == 0 ? "Player 1" : "Player " + std::to_string(i % 97)) << "\",\"12-01-2026\","
                  << (i % 10 == 0 ? 3 : 1 + i % 12) << ",#FALSE#," << (500 + i % 800) << ",30\r\n";
         }
     }
-    ctx->state.game_code = 3;
-    ctx->state.final_score = 1000;
+    p->state.game_code = 3;
+    p->state.final_score = 1000;
     for (auto _ : state) {
-        forms::Form* f = ctx->open("show_scores_form");
+        forms::Form* f = p->ctx.open("show_scores_form");
         benchmark::DoNotOptimize(f);
         if (f) f->discard();
         forms::Context::flush_deferred();
     }
-    std::filesystem::remove(std::filesystem::path(ctx->directory) / "math.txt");
+    std::filesystem::remove(std::filesystem::path(p->ctx.directory) / "math.txt");
 }
 BENCHMARK(BM_open_show_scores_form_over_a_large_file)->Unit(benchmark::kMillisecond);
 
 // The program as it stands at the sign-in window: resident memory in kB.
 void BM_resident_at_sign_in(benchmark::State& state) {
-    auto ctx = make_context();
-    forms::Form* f = ctx->open("name_form");
+    auto p = make_program();
+    forms::Form* f = p->ctx.open("name_form");
     for (auto _ : state) benchmark::DoNotOptimize(f);
     state.counters["resident_kB"] = static_cast<double>(resident_kb());
 }

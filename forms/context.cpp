@@ -7,8 +7,8 @@
 
 namespace forms {
 
-Context::Context(Services services, bool real_timers) : services_(std::move(services)), real_timers_(real_timers) {
-    state.set_start_up_values();
+Context::Context(Services services, bool real_timers, quorbit::GameState& game_state)
+    : state(game_state), services_(std::move(services)), real_timers_(real_timers) {
     if (qApp) qApp->installEventFilter(this);
 }
 

@@ -13,7 +13,10 @@
 
 #include "forms/messages.h"
 #include "forms/services.h"
-#include "shell/game_state.h"
+
+namespace quorbit {
+struct GameState;
+}  // namespace quorbit
 
 namespace forms {
 
@@ -31,10 +34,12 @@ class Context : public QObject {
     Q_OBJECT
 public:
     // real_timers: whether timers tick by themselves (tests fire them by hand).
-    Context(Services services, bool real_timers);
+    // The game's state belongs to the caller and must outlive the context; the
+    // toolkit hands it to the windows and never looks inside.
+    Context(Services services, bool real_timers, quorbit::GameState& state);
     ~Context() override;
 
-    quorbit::GameState state;
+    quorbit::GameState& state;
     // Where the player file lives.
     std::string directory = ".";
     // The dots per inch that font sizes are measured with.

@@ -16,6 +16,12 @@ void GameState::set_start_up_values() {
     player_file_name = "math.txt";
 }
 
+GameState GameState::at_start_up() {
+    GameState state;
+    state.set_start_up_values();
+    return state;
+}
+
 void GameState::set_mode(int type) {
     game_type = type;
     ten_problem_game = type == TEN_PROBLEM;

@@ -44,6 +44,8 @@ struct GameState {
 
     // The values the splash window gives the record when the program starts.
     void set_start_up_values();
+    // A state holding those values, as a program begins with it.
+    static GameState at_start_up();
     // Sets game_type and the three mode flags together, so that they always agree.
     void set_mode(int type);
     // Sets player_name and player_first_name from the name as typed or chosen.

@@ -8,6 +8,8 @@
 
 #include "forms/context.h"
 #include "forms/form.h"
+// The windows read the game's state through their context.
+#include "shell/game_state.h"
 
 namespace quorbit {
 

@@ -1,6 +1,7 @@
 #include "shell/sound_cues.h"
 
 #include "forms/context.h"
+#include "shell/game_state.h"
 
 namespace quorbit {
 

@@ -59,7 +59,4 @@ private:
     void open_warmup(int code, bool& seen_tutorial);
 };
 
-// Registers every window of the program by name.
-void register_windows(forms::Context& ctx);
-
 }  // namespace quorbit

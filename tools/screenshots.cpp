@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/window_list.h"
 #include "forms/context.h"
 #include "forms/qt_services.h"
 #include "forms/form.h"
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    forms::Context ctx(forms::quiet_services(1), /*real_timers=*/false);
+    quorbit::GameState state = quorbit::GameState::at_start_up();
+    forms::Context ctx(forms::quiet_services(1), /*real_timers=*/false, state);
     ctx.directory = work.string();
     quorbit::register_windows(ctx);
     ctx.state.sign_in("Ann Lee");

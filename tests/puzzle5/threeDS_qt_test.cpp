@@ -321,9 +321,9 @@ TEST(FiveNumberWindow, EachProblemStartSeedsTheChanceOnce) {
     s.sound = std::make_unique<RecordingSoundPlayer>();
     s.printer = std::make_unique<RecordingPrinter>();
     s.messages = std::make_unique<ScriptedResponder>();
-    Context ctx(std::move(s), false);
+    GameState state = GameState::at_start_up();
+    Context ctx(std::move(s), false, state);
     register_five_number_window(ctx);
-    ctx.state.set_start_up_values();
     ctx.state.game_code = 10;  // level 2 rejects about one draw in five
     auto& w = dynamic_cast<threeDS&>(*ctx.open("threeDS"));
     for (int n = 1; n <= 8; ++n) {

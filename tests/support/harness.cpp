@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "shell/windows.h"
+#include "app/window_list.h"
 
 namespace testing_support {
 
@@ -31,7 +31,7 @@ Program::Program() {
     boxes_ = boxes.get();
     s.messages = std::move(boxes);
 
-    ctx_ = std::make_unique<forms::Context>(std::move(s), /*real_timers=*/false);
+    ctx_ = std::make_unique<forms::Context>(std::move(s), /*real_timers=*/false, state_);
     ctx_->directory = dir_.string();
     quorbit::register_windows(*ctx_);
 }

@@ -15,6 +15,7 @@
 
 #include "forms/context.h"
 #include "forms/form.h"
+#include "shell/game_state.h"
 
 namespace testing_support {
 
@@ -24,7 +25,7 @@ public:
     ~Program();
 
     forms::Context& ctx() { return *ctx_; }
-    quorbit::GameState& state() { return ctx_->state; }
+    quorbit::GameState& state() { return state_; }
     forms::TestClock& clock() { return *clock_; }
     forms::RecordingSoundPlayer& sound() { return *sound_; }
     forms::RecordingPrinter& printer() { return *printer_; }
@@ -49,6 +50,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    quorbit::GameState state_ = quorbit::GameState::at_start_up();
     forms::TestClock* clock_;
     forms::RecordingSoundPlayer* sound_;
     forms::RecordingPrinter* printer_;

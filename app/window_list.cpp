@@ -1,3 +1,5 @@
+#include "app/window_list.h"
+
 #include "help/help_pages.h"
 #include "help/tutorials.h"
 #include "puzzle3/threeDM.h"

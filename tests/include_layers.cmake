@@ -1,0 +1,31 @@
+# The source folders build on one another without a cycle: each includes only
+# its own headers and those of the folders below it. app/ sits on top of all.
+# Run by CTest: cmake -D SOURCE_DIR=<the source tree> -P include_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+set(below_forms "")
+set(below_shell forms)
+set(below_puzzle3 forms shell)
+set(below_puzzle4 forms shell puzzle3)
+set(below_puzzle5 forms shell puzzle3)
+set(below_warmup forms shell puzzle3)
+set(below_scores forms shell)
+set(below_help forms shell)
+
+set(faults "")
+foreach(folder forms shell puzzle3 puzzle4 puzzle5 warmup scores help)
+  file(GLOB sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  foreach(source ${sources})
+    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*" "\\1" used "${line}")
+      if(NOT used STREQUAL folder AND NOT used IN_LIST below_${folder})
+        list(APPEND faults "${source}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " listed)
+  message(FATAL_ERROR "Includes that reach up to a folder above:\n  ${listed}")
+endif()
