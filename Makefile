@@ -1,21 +1,29 @@
-# make run   installs what is missing, builds and starts the game
-# make test  installs what is missing, builds and runs every test
+# make run   installs what is missing, builds the game alone and starts it
+# make test  installs what is missing, builds everything and runs every test
 # make bench builds and runs the benchmarks
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
-.PHONY: run test bench build deps screenshots clean
+.PHONY: run test bench build game deps screenshots clean
 
 deps:
 	@scripts/install-deps
 
+# Everything: the game, the tests, the benchmarks and the tools.
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone.
+game: deps
+	@test -x $(BUILD)/quorbit || echo "Building the game for the first time: this takes a few minutes."
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target quorbit
+
+run: game
 	mkdir -p play
 	cd play && ../$(BUILD)/quorbit
 
