@@ -125,7 +125,7 @@ void BM_AppendGameRecord(benchmark::State& bench) {
     state.sign_in(player(7));
     state.game_code = 3;
     for (auto _ : bench) {
-        bool written = quorbit::append_game_record(state, 1125, "12-14-2026", dir.path());
+        bool written = quorbit::append_game_record(state, 1125, "12-14-2026", dir.path()).written;
         benchmark::DoNotOptimize(written);
     }
 }

@@ -1,11 +1,14 @@
 // Opening each window offscreen, and the memory the program holds at sign-in.
 #include <QApplication>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "app/window_list.h"
 #include "forms/context.h"
@@ -123,19 +126,44 @@ void BM_open_show_scores_form_over_a_large_file(benchmark::State& state) {
 }
 BENCHMARK(BM_open_show_scores_form_over_a_large_file)->Unit(benchmark::kMillisecond);
 
-// The program as it stands at the sign-in window: resident memory in kB.
-void BM_resident_at_sign_in(benchmark::State& state) {
+// The argument that makes this program the child that BM_resident_at_sign_in
+// measures.
+constexpr std::string_view RESIDENT_CHILD = "--resident-at-sign-in";
+
+// The child: the program at its sign-in window in a process that has done
+// nothing else, as a player's has; prints its resident memory in kB.
+int resident_at_sign_in_child(int argc, char** argv) {
+    QApplication app(argc, argv);
     auto p = make_program();
-    forms::Form* f = p->ctx.open("name_form");
-    for (auto _ : state) benchmark::DoNotOptimize(f);
-    state.counters["resident_kB"] = static_cast<double>(resident_kb());
+    p->ctx.open("name_form");
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
+    std::cout << resident_kb() << std::endl;
+    return 0;
 }
-BENCHMARK(BM_resident_at_sign_in)->Iterations(1);
+
+// The program as it stands at the sign-in window: resident memory in kB,
+// measured in a fresh process, so that nothing the other benchmarks left
+// behind counts.
+void BM_resident_at_sign_in(benchmark::State& state) {
+    long kb = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromUtf8(RESIDENT_CHILD.data())});
+        if (!child.waitForFinished(60'000) || child.exitCode() != 0) {
+            state.SkipWithError("the measured child did not finish");
+            return;
+        }
+        kb = child.readAllStandardOutput().trimmed().toLong();
+    }
+    state.counters["resident_kB"] = static_cast<double>(kb);
+}
+BENCHMARK(BM_resident_at_sign_in)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc == 2 && argv[1] == RESIDENT_CHILD) return resident_at_sign_in_child(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -14,14 +14,11 @@
 #include <cstring>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 
 namespace quorbit {
 
 namespace {
-
-// A line longer than this is no record the program wrote; it is skipped
-// rather than held in memory.
-constexpr std::size_t LONGEST_LINE = 1 << 20;
 
 std::string file_path(const std::string& directory) {
     return directory + "/" + PLAYER_FILE_NAME;
@@ -244,14 +241,18 @@ private:
 };
 
 // Opens path (O_CREAT among the flags creates a missing file) only when it is
-// a regular file, links followed; -1 otherwise. A FIFO, a device or a
-// directory in its place is refused before it is opened, so that no open
-// waits for a FIFO's other end and no read runs on for ever on a device;
-// O_NONBLOCK and a second look at what was opened cover a file swapped in
-// between the two.
+// a regular file, links followed; -1 otherwise, with errno telling why the
+// open failed, or 0 when something else stands in the file's place. A FIFO,
+// a device or a directory in its place is refused before it is opened, so
+// that no open waits for a FIFO's other end and no read runs on for ever on a
+// device; O_NONBLOCK and a second look at what was opened cover a file
+// swapped in between the two.
 int open_regular_file(const std::string& path, int flags) {
     struct stat before {};
-    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return -1;
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        errno = 0;
+        return -1;
+    }
     int fd = -1;
     do {
         fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -260,6 +261,7 @@ int open_regular_file(const std::string& path, int flags) {
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
+        errno = 0;
         return -1;
     }
     // Of no use on a regular file: taken off, so that nothing hangs on how a
@@ -284,25 +286,28 @@ std::size_t read_some(int fd, char* data, std::size_t size) {
 
 // Calls on_line with every physical line of the file, line end removed. LF
 // ends a line, with or without a CR before it; a last line without line end
-// counts too. A file that cannot be opened or read gives no lines.
+// counts too. A line longer than LONGEST_LINE, line end not counted, is passed
+// over. A file that cannot be opened or read gives no lines.
 template <typename OnLine>
 void for_each_line(const std::string& path, OnLine&& on_line) {
     Descriptor file(open_regular_file(path, O_RDONLY));
     if (!file.valid()) return;
 
+    // Every line comes here once, without its LF, however it was read.
     bool first = true;
     auto deliver = [&](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (first) {
-            // A byte-order mark left by a text editor.
-            if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-            first = false;
-        }
+        const bool was_first = std::exchange(first, false);
+        if (line.size() > LONGEST_LINE) return;
+        // A byte-order mark left by a text editor.
+        if (was_first && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         on_line(line);
     };
 
+    // The most of a line that is held: the longest line and its CR.
+    constexpr std::size_t LONGEST_HELD = LONGEST_LINE + 1;
     std::string pending;   // the start of a line that goes on in the next block
-    bool overlong = false; // the current line has passed LONGEST_LINE
+    bool overlong = false; // the current line has passed LONGEST_HELD
     static constexpr std::size_t BLOCK = 1 << 16;
     std::vector<char> block(BLOCK);
     std::size_t count = 0;
@@ -315,12 +320,12 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
             auto piece = static_cast<std::size_t>(stop - p);
             if (newline != nullptr && pending.empty() && !overlong) {
                 // The whole line lies in this block.
-                if (piece <= LONGEST_LINE) deliver(std::string_view(p, piece));
+                deliver(std::string_view(p, piece));
                 p = newline + 1;
                 continue;
             }
             if (!overlong) {
-                if (pending.size() + piece > LONGEST_LINE) {
+                if (pending.size() + piece > LONGEST_HELD) {
                     overlong = true;
                     pending.clear();
                     pending.shrink_to_fit();
@@ -329,8 +334,11 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
                 }
             }
             if (newline == nullptr) break;
-            if (!overlong) deliver(pending);
-            first = false;  // also after a first line skipped as overlong
+            if (overlong) {
+                first = false;
+            } else {
+                deliver(pending);
+            }
             pending.clear();
             overlong = false;
             p = newline + 1;
@@ -465,9 +473,11 @@ bool read_byte_at(int fd, off_t offset, char& byte) {
 // after an interrupted or short write. When the text cannot be written whole
 // (a full disk), the file is cut back to its length, so that no torn line
 // stays behind; but not when it has grown by more than this text, since the
-// growth is then someone else's.
-bool write_whole_or_nothing(int fd, std::string_view text, off_t length) {
+// growth is then someone else's. False when the text could not be written
+// whole, with error set to the failed write's error number (0 when it gave none).
+bool write_whole_or_nothing(int fd, std::string_view text, off_t length, int& error) {
     std::size_t done = 0;
+    error = 0;
     while (done < text.size()) {
         long count = detail::player_file_write(fd, text.data() + done, text.size() - done);
         if (count > 0) {
@@ -475,6 +485,7 @@ bool write_whole_or_nothing(int fd, std::string_view text, off_t length) {
         } else if (count < 0 && errno == EINTR) {
             continue;
         } else {
+            if (count < 0) error = errno;
             break;
         }
     }
@@ -488,6 +499,29 @@ bool write_whole_or_nothing(int fd, std::string_view text, off_t length) {
 }
 
 long system_write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+
+// What the player can be told of a failure with this error number.
+WriteTrouble trouble_of(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return WriteTrouble::NoSpace;
+        case EACCES:
+        case EPERM:
+            return WriteTrouble::NoPermission;
+        case EROFS:
+            return WriteTrouble::ReadOnly;
+        default:
+            return WriteTrouble::Other;
+    }
+}
+
+AppendResult not_written(int error) { return {false, trouble_of(error)}; }
+
+// One more game, up to the largest count an int holds.
+void count_game(int& games) {
+    if (games < std::numeric_limits<int>::max()) ++games;
+}
 
 }  // namespace
 
@@ -577,7 +611,7 @@ int restore_returning_player(GameState& state, const std::string& directory) {
         last_code = record.game_code;
         state.time_trial_game = record.time_trial_game;
         state.hint_delay = record.hint_delay;
-        state.games_played += 1;
+        count_game(state.games_played);
         if (record.game_code > 0) state.seen_puzzle_instructions = true;
         if (record.time_trial_game) state.played_time_trial = true;
         if (record.game_code == 0) state.seen_advanced_instructions = true;
@@ -594,11 +628,11 @@ int restore_returning_player(GameState& state, const std::string& directory) {
     return last_code;
 }
 
-bool append_game_record(GameState& state, int score, const std::string& date,
-                        const std::string& directory) {
+AppendResult append_game_record(GameState& state, int score, const std::string& date,
+                                const std::string& directory) {
     state.player_file_name = PLAYER_FILE_NAME;
     state.final_score = score;
-    state.games_played += 1;
+    count_game(state.games_played);
     if (state.time_trial_game) state.played_time_trial = true;
 
     GameRecord record;
@@ -612,12 +646,15 @@ bool append_game_record(GameState& state, int score, const std::string& date,
 
     // Only a line that every reader takes back as this very record is written;
     // anything else (a name with a double quote or a line break, a code or
-    // delay out of range) would be a line the readers skip, or worse, misread.
-    auto read_back = parse_game_record(std::string_view(line).substr(0, line.size() - 2));
-    if (!read_back || !same_record(*read_back, record)) return false;
+    // delay out of range, a line too long to read) would be a line the
+    // readers skip, or worse, misread.
+    const std::string_view bare_line = std::string_view(line).substr(0, line.size() - 2);
+    if (bare_line.size() > LONGEST_LINE) return not_written(0);
+    auto read_back = parse_game_record(bare_line);
+    if (!read_back || !same_record(*read_back, record)) return not_written(0);
 
     Descriptor file(open_regular_file(file_path(directory), O_RDWR | O_APPEND | O_CREAT));
-    if (!file.valid()) return false;
+    if (!file.valid()) return not_written(errno);
 
     // Another copy of the program may append at the same moment. Under the
     // lock, the look at the last byte and the write belong together, so two
@@ -625,7 +662,7 @@ bool append_game_record(GameState& state, int score, const std::string& date,
     // one write at the end (O_APPEND), so no other line lands inside it.
     lock_file(file.get());
     struct stat now {};
-    if (::fstat(file.get(), &now) != 0) return false;
+    if (::fstat(file.get(), &now) != 0) return not_written(errno);
 
     // A last line cut short (no line end) is closed first, so that the new
     // line starts a line of its own; a lone CR only needs its LF.
@@ -640,9 +677,11 @@ bool append_game_record(GameState& state, int score, const std::string& date,
     }
     text += line;
 
-    bool written = write_whole_or_nothing(file.get(), text, now.st_size);
+    int write_error = 0;
+    if (!write_whole_or_nothing(file.get(), text, now.st_size, write_error)) return not_written(write_error);
     // The close lets go of the lock, once the data is with the file system.
-    return file.close() && written;
+    if (!file.close()) return not_written(errno);
+    return {true, WriteTrouble::None};
 }
 
 }  // namespace quorbit

@@ -29,6 +29,11 @@ namespace quorbit {
 
 inline constexpr const char* PLAYER_FILE_NAME = "math.txt";
 
+// The longest line a reader takes, its line end (LF or CR LF) not counted. A
+// longer line is no record the program wrote: readers pass over it without
+// holding it, and appending refuses to write one.
+inline constexpr std::size_t LONGEST_LINE = 1 << 20;
+
 struct GameRecord {
     std::string player_name;
     std::string game_date;
@@ -66,11 +71,26 @@ void scan_player_names(GameState& state, const std::string& directory = ".");
 // count from the player's lines, and returns the game code of the last one
 // (0 when the player has no line).
 int restore_returning_player(GameState& state, const std::string& directory = ".");
+// Why a line could not be written, where the system says why.
+enum class WriteTrouble {
+    None,
+    NoSpace,       // the disk, or the user's share of it, is full
+    NoPermission,  // the file or its folder may not be changed by this user
+    ReadOnly,      // the disk can only be read
+    Other,         // any other failure, and a record the file cannot carry
+};
+
+struct AppendResult {
+    bool written = false;
+    WriteTrouble trouble = WriteTrouble::None;
+    explicit operator bool() const { return written; }
+};
+
 // Appends the record of the game that has just ended and updates final_score,
-// games_played and played_time_trial, whether or not the line could be written.
-// False when the line could not be written; the file is then as it was.
-bool append_game_record(GameState& state, int score, const std::string& date,
-                        const std::string& directory = ".");
+// games_played (which stops at the largest int) and played_time_trial, whether
+// or not the line could be written. When it could not, the file is as it was.
+AppendResult append_game_record(GameState& state, int score, const std::string& date,
+                                const std::string& directory = ".");
 
 namespace detail {
 // The write(2) that appending goes through: it returns the bytes written, or

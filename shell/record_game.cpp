@@ -5,12 +5,31 @@
 
 namespace quorbit {
 
+namespace {
+
+// Why the game was not saved, in words a child or a parent can act on.
+const char* why_not_saved(WriteTrouble trouble) {
+    switch (trouble) {
+        case WriteTrouble::NoSpace:
+            return "the disk is full.";
+        case WriteTrouble::NoPermission:
+            return "you do not have permission to change the player file math.txt in this folder.";
+        case WriteTrouble::ReadOnly:
+            return "the player file math.txt is on a disk that can only be read, not written.";
+        default:
+            return "the player file math.txt cannot be written in this folder.";
+    }
+}
+
+}  // namespace
+
 void record_game(forms::Context& ctx, int score) {
-    if (append_game_record(ctx.state, score, ctx.clock().date_text(), ctx.directory)) return;
+    AppendResult result = append_game_record(ctx.state, score, ctx.clock().date_text(), ctx.directory);
+    if (result.written) return;
     if (ctx.told_games_unsaved) return;
     ctx.told_games_unsaved = true;
-    ctx.tell("Your game could not be saved: the player file math.txt cannot be written in this folder.  You can "
-             "go on playing, but your scores will not be kept.",
+    ctx.tell(std::string("Your game could not be saved: ") + why_not_saved(result.trouble) +
+                 "  You can go on playing, but your scores will not be kept.",
              "Quorbit", forms::Icon::Exclamation);
 }
 

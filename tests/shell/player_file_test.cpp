@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -89,6 +90,14 @@ protected:
 private:
     fs::path dir_;
 };
+
+// A name of plain letters that makes the line of this record, line end not
+// counted, exactly `length` bytes long.
+std::string name_for_line_of(std::size_t length, const std::string& date, int code, bool time_trial,
+                             int score, int delay) {
+    const std::size_t rest = encode_game_record(record("", date, code, time_trial, score, delay)).size() - 2;
+    return std::string(length - rest, 'a');
+}
 
 // ---------------------------------------------------------------------------
 // One line
@@ -594,6 +603,8 @@ TEST_F(PlayerFileTest, AppendWritesNoLineThatTheReadersWouldSkipOrMisread) {
         {"hint delay never set", "Ann", 1, 0, "12-14-2026"},
         {"game code out of range", "Ann", 13, 30, "12-14-2026"},
         {"quote in the date", "Ann", 1, 30, "12\"14"},
+        {"a line one byte longer than a reader takes",
+         name_for_line_of(LONGEST_LINE + 1, "12-14-2026", 1, true, 42, 30), 1, 30, "12-14-2026"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -604,13 +615,54 @@ TEST_F(PlayerFileTest, AppendWritesNoLineThatTheReadersWouldSkipOrMisread) {
         state.set_mode(TIME_TRIAL);
         state.games_played = 3;
         state.played_time_trial = false;
-        EXPECT_FALSE(append_game_record(state, 42, c.date, dir()));
+        AppendResult result = append_game_record(state, 42, c.date, dir());
+        EXPECT_FALSE(result.written);
+        EXPECT_EQ(result.trouble, WriteTrouble::Other);
         EXPECT_EQ(file_bytes(), before);
         // The game still counts for this run.
         EXPECT_EQ(state.final_score, 42);
         EXPECT_EQ(state.games_played, 4);
         EXPECT_TRUE(state.played_time_trial);
     }
+}
+
+// Writer and readers count a line the same way, without its line end: the
+// longest line a reader takes is written and read back, also when it was the
+// last line, cut short, and a later append closes it.
+TEST_F(PlayerFileTest, ALineOfTheLongestLengthIsWrittenAndReadBack) {
+    const std::string name = name_for_line_of(LONGEST_LINE, "12-14-2026", 2, false, 7, 30);
+    state.sign_in(name);
+    state.game_code = 2;
+    ASSERT_TRUE(append_game_record(state, 7, "12-14-2026", dir()));
+    const std::string longest = file_bytes().substr(0, LONGEST_LINE);
+    ASSERT_EQ(file_bytes(), longest + "\r\n");
+    EXPECT_EQ(scanned_names(), std::vector<std::string>{name});
+
+    const std::string bob = "\"Bob\",\"12-14-2026\",1,#FALSE#,5,30\r\n";
+    for (const char* cut_after : {"", "\r"}) {
+        SCOPED_TRACE(*cut_after ? "cut after its CR" : "cut before its line end");
+        write_file(longest + cut_after);
+        EXPECT_EQ(scanned_names(), std::vector<std::string>{name});
+        state.sign_in("Bob");
+        state.game_code = 1;
+        state.hint_delay = 30;
+        ASSERT_TRUE(append_game_record(state, 5, "12-14-2026", dir()));
+        EXPECT_EQ(file_bytes(), longest + "\r\n" + bob);
+        EXPECT_EQ(scanned_names(), (std::vector<std::string>{name, "Bob"}));
+    }
+    // One byte more is no record the program wrote.
+    write_file("a" + longest + "\r\n" + bob);
+    EXPECT_EQ(scanned_names(), std::vector<std::string>{"Bob"});
+}
+
+TEST_F(PlayerFileTest, TheGameCountStopsAtTheLargestInt) {
+    state.sign_in("Ann");
+    state.game_code = 1;
+    state.games_played = std::numeric_limits<int>::max() - 1;
+    EXPECT_TRUE(append_game_record(state, 5, "12-14-2026", dir()));
+    EXPECT_EQ(state.games_played, std::numeric_limits<int>::max());
+    EXPECT_TRUE(append_game_record(state, 6, "12-14-2026", dir()));
+    EXPECT_EQ(state.games_played, std::numeric_limits<int>::max());
 }
 
 TEST_F(PlayerFileTest, AFileThatCannotBeWrittenStopsNothing) {
@@ -623,7 +675,9 @@ TEST_F(PlayerFileTest, AFileThatCannotBeWrittenStopsNothing) {
     state.hint_delay = 30;
     state.set_mode(TIME_TRIAL);
     state.player_file_name.clear();
-    EXPECT_FALSE(append_game_record(state, 300, "12-14-2026", dir()));
+    AppendResult result = append_game_record(state, 300, "12-14-2026", dir());
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.trouble, WriteTrouble::Other);
     EXPECT_EQ(state.player_file_name, "math.txt");
     EXPECT_EQ(state.final_score, 300);
     EXPECT_EQ(state.games_played, 1);
@@ -631,7 +685,9 @@ TEST_F(PlayerFileTest, AFileThatCannotBeWrittenStopsNothing) {
 
     const std::string nowhere = (fs::path(dir()) / "no such directory").string();
     EXPECT_FALSE(create_player_file(state, nowhere));
-    EXPECT_FALSE(append_game_record(state, 1, "12-14-2026", nowhere));
+    result = append_game_record(state, 1, "12-14-2026", nowhere);
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.trouble, WriteTrouble::Other);
     EXPECT_EQ(state.games_played, 2);
 }
 
@@ -752,15 +808,22 @@ TEST_F(PlayerFileTest, AnAppendIsWrittenWholeOrNotAtAll) {
         std::deque<long> writes;
         bool written;
         std::string after;
+        WriteTrouble trouble;
     };
+    using enum WriteTrouble;
     const Case cases[] = {
-        {"disk full after 18 bytes", bob + "\r\n", {18, -ENOSPC}, false, bob + "\r\n"},
-        {"disk full at once", bob + "\r\n", {-ENOSPC}, false, bob + "\r\n"},
-        {"disk full after closing a cut line", bob, {2, -ENOSPC}, false, bob},
-        {"file size limit after one byte", "", {1, -EFBIG}, false, ""},
-        {"interrupted before writing", bob + "\r\n", {-EINTR, -EINTR}, true, bob + "\r\n" + ann},
-        {"written in pieces", bob, {1, 18, 3}, true, bob + "\r\n" + ann},
-        {"interrupted between pieces", bob + "\r\n", {18, -EINTR}, true, bob + "\r\n" + ann},
+        {"disk full after 18 bytes", bob + "\r\n", {18, -ENOSPC}, false, bob + "\r\n", NoSpace},
+        {"disk full at once", bob + "\r\n", {-ENOSPC}, false, bob + "\r\n", NoSpace},
+        {"disk full after closing a cut line", bob, {2, -ENOSPC}, false, bob, NoSpace},
+        {"quota used up", bob + "\r\n", {-EDQUOT}, false, bob + "\r\n", NoSpace},
+        {"no permission", bob + "\r\n", {-EACCES}, false, bob + "\r\n", NoPermission},
+        {"not permitted", bob + "\r\n", {-EPERM}, false, bob + "\r\n", NoPermission},
+        {"read-only disk", bob + "\r\n", {-EROFS}, false, bob + "\r\n", ReadOnly},
+        {"input/output error", bob + "\r\n", {-EIO}, false, bob + "\r\n", Other},
+        {"file size limit after one byte", "", {1, -EFBIG}, false, "", Other},
+        {"interrupted before writing", bob + "\r\n", {-EINTR, -EINTR}, true, bob + "\r\n" + ann, None},
+        {"written in pieces", bob, {1, 18, 3}, true, bob + "\r\n" + ann, None},
+        {"interrupted between pieces", bob + "\r\n", {18, -EINTR}, true, bob + "\r\n" + ann, None},
     };
     const detail::WriteCall real_write = detail::player_file_write;
     detail::player_file_write = scripted_write;
@@ -772,7 +835,9 @@ TEST_F(PlayerFileTest, AnAppendIsWrittenWholeOrNotAtAll) {
         state.game_code = 2;
         state.hint_delay = 30;
         state.games_played = 0;
-        EXPECT_EQ(append_game_record(state, 7, "12-14-2026", dir()), c.written);
+        AppendResult result = append_game_record(state, 7, "12-14-2026", dir());
+        EXPECT_EQ(result.written, c.written);
+        EXPECT_EQ(result.trouble, c.trouble);
         EXPECT_EQ(file_bytes(), c.after);
         EXPECT_EQ(state.games_played, 1);
     }

@@ -130,6 +130,52 @@ TEST_F(ShellTest, StartUpReachesSignInWhenThePlayerFileIsAFifoOrAnEndlessDevice)
     }
 }
 
+// The error number that every write of the player file fails with.
+int failing_write_error = 0;
+
+long failing_write(int, const void*, std::size_t) {
+    errno = failing_write_error;
+    return -1;
+}
+
+// A game that cannot be saved is told once a run, with the reason where the
+// system gives one the player can act on.
+TEST_F(ShellTest, AGameThatCannotBeSavedIsToldOnceWithTheReason) {
+    const std::string rest = "  You can go on playing, but your scores will not be kept.";
+    const struct {
+        int error;
+        std::string text;
+    } cases[] = {
+        {ENOSPC, "Your game could not be saved: the disk is full." + rest},
+        {EACCES,
+         "Your game could not be saved: you do not have permission to change the player file math.txt in this "
+         "folder." + rest},
+        {EROFS,
+         "Your game could not be saved: the player file math.txt is on a disk that can only be read, not written." +
+             rest},
+        {EIO, "Your game could not be saved: the player file math.txt cannot be written in this folder." + rest},
+    };
+    const detail::WriteCall real_write = detail::player_file_write;
+    detail::player_file_write = failing_write;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        Program fresh;
+        fresh.state().sign_in("Ann");
+        fresh.state().game_code = 2;
+        failing_write_error = c.error;
+        record_game(fresh.ctx(), 500);
+        failing_write_error = ENOSPC;
+        record_game(fresh.ctx(), 600);
+        ASSERT_EQ(fresh.boxes().asked.size(), 1u);
+        EXPECT_EQ(fresh.boxes().asked[0].text, c.text);
+        EXPECT_EQ(fresh.boxes().asked[0].title, "Quorbit");
+        EXPECT_EQ(fresh.boxes().asked[0].icon, Icon::Exclamation);
+        EXPECT_EQ(fresh.state().games_played, 2);
+        EXPECT_EQ(fresh.read_player_file(), "");
+    }
+    detail::player_file_write = real_write;
+}
+
 TEST_F(ShellTest, FontCheckMeasuresTheDefaultFontAgainstSeventyPixels) {
     p.ctx().font_dpi = 96;
     Form small(p.ctx(), "startup_form");
