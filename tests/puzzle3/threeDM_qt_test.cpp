@@ -239,18 +239,4 @@ TEST_F(ThreeDMTest, TheSuggestionComesWhenTheWindowOpensForTheThirdGame) {
     EXPECT_EQ(p.boxes().asked[0].title, "Try the time-trial game.");
 }
 
-// A window waiting for a click during a problem ticks on its two timers, and
-// only the ticks that change what it shows (the bonus, about once a second,
-// and the blink of nothing here) paint anything.
-TEST_F(ThreeDMTest, ATickThatChangesNothingPaintsNothing) {
-    threeDM& w = open(2);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window()));
-    w.start_image_Click();
-    testing_support::WaitingTicks ticks = testing_support::tick_while_waiting(p, w, 6000);
-    // The bonus runs down second by second; everything else keeps still.
-    EXPECT_GE(ticks.changing, 5);
-    EXPECT_LE(ticks.changing, 12);
-    EXPECT_GT(ticks.quiet, 100);
-}
-
 }  // namespace

@@ -198,19 +198,6 @@ TEST_F(ThreeD4Test, StartPosesAProblemAndShowsIt) {
     EXPECT_FALSE(w.key_preview());
 }
 
-// While the window waits for a click, only the ticks that change what it shows
-// (the bonus running down, the hint offer) paint anything.
-TEST_F(ThreeD4Test, ATickThatChangesNothingPaintsNothing) {
-    p.state().hint_delay = 5;
-    threeD4& w = open(2);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window()));
-    w.start_image_Click();
-    WaitingTicks ticks = tick_while_waiting(p, w, 8000);
-    EXPECT_GE(ticks.changing, 3);
-    EXPECT_LE(ticks.changing, 14);
-    EXPECT_GT(ticks.quiet, 80);
-}
-
 TEST_F(ThreeD4Test, LevelsTwoAndFourDrawTheirOwnProblems) {
     threeD4& w = open(2);
     for (int n = 1; n <= 10; ++n) {

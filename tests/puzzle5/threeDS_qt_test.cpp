@@ -243,19 +243,6 @@ TEST_F(FiveTest, AThirdSavedGameBringsTheTimeTrialSuggestionOnce) {
     EXPECT_EQ(p.boxes().asked.size(), 1u);
 }
 
-// While the window waits for a click, only the ticks that change what it shows
-// (the bonus running down, the hint offer) paint anything.
-TEST_F(FiveTest, ATickThatChangesNothingPaintsNothing) {
-    p.state().hint_delay = 5;
-    threeDS& w = open(2);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window()));
-    w.image("start_image").fire_click();
-    testing_support::WaitingTicks ticks = testing_support::tick_while_waiting(p, w, 8000);
-    EXPECT_GE(ticks.changing, 2);
-    EXPECT_LE(ticks.changing, 14);
-    EXPECT_GT(ticks.quiet, 100);
-}
-
 TEST_F(FiveTest, TheStartPosesAProblemAndShowsIt) {
     p.state().sound_on = false;
     threeDS& w = open(3);

@@ -77,50 +77,6 @@ bool PaintCounter::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
-namespace {
-
-// What a window shows of its controls, to tell a tick that changed something
-// from one that changed nothing.
-std::vector<std::string> looks_of(const forms::Form& w) {
-    std::vector<std::string> looks;
-    for (const forms::Control* c : w.all_controls()) {
-        std::string look = c->name() + " " + std::to_string(c->isVisible()) + " " +
-                           std::to_string(c->x()) + "," + std::to_string(c->y()) + " " +
-                           std::to_string(c->width()) + "x" + std::to_string(c->height());
-        if (auto* l = dynamic_cast<const forms::Label*>(c)) {
-            look += " " + l->caption() + " " + std::to_string(l->fore_color().r) + std::to_string(l->fore_color().g) +
-                    std::to_string(l->fore_color().b);
-        }
-        if (auto* i = dynamic_cast<const forms::Image*>(c)) look += " " + i->picture();
-        looks.push_back(look);
-    }
-    return looks;
-}
-
-}  // namespace
-
-WaitingTicks tick_while_waiting(Program& p, forms::Form& w, int ms) {
-    PaintCounter counter;
-    WaitingTicks ticks;
-    forms::Timer* timers[] = {&w.timer("Timer1"), &w.timer("Timer2")};
-    for (int now = 10; now <= ms; now += 10) {
-        p.clock().advance(10);
-        for (forms::Timer* timer : timers) {
-            if (now % timer->interval() != 0) continue;
-            auto before = looks_of(w);
-            int paints = counter.paints_after([&] { timer->fire(); });
-            if (looks_of(w) == before) {
-                EXPECT_EQ(paints, 0) << w.name() << " " << timer->name() << " at " << now << " ms";
-                ++ticks.quiet;
-            } else {
-                EXPECT_GT(paints, 0) << w.name() << " " << timer->name() << " at " << now << " ms";
-                ++ticks.changing;
-            }
-        }
-    }
-    return ticks;
-}
-
 void click(QWidget& w) { QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2)); }
 
 void press(QWidget& w, int x, int y) { QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y)); }

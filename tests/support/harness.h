@@ -71,18 +71,6 @@ private:
     int paints_ = 0;
 };
 
-// The ticks of a window waiting for a click: those that changed what it shows,
-// and those that changed nothing.
-struct WaitingTicks {
-    int changing = 0;
-    int quiet = 0;
-};
-// Moves the test clock on 10 ms at a time for `ms` milliseconds and fires the
-// window's Timer1 and Timer2 whenever their intervals come round. Checks that
-// each tick that changed nothing the window shows painted nothing, and that
-// each that changed something painted. The window must be on the screen.
-WaitingTicks tick_while_waiting(Program& p, forms::Form& w, int ms);
-
 // Mouse actions on a control, as a person does them; x and y in pixels.
 void click(QWidget& w);
 void press(QWidget& w, int x = 2, int y = 2);

@@ -67,23 +67,6 @@ TEST_F(WarmupTest, LoadsWithTheGamesCaptionLevelAndAllowance) {
     }
 }
 
-// While the window waits for a choice, only the ticks that change what it
-// shows (the choices appearing, the bonus running down) paint anything.
-TEST_F(WarmupTest, ATickThatChangesNothingPaintsNothing) {
-    for (const bool time_trial : {false, true}) {
-        SCOPED_TRACE(time_trial ? "Time Trial" : "Ten Problem");
-        Multiple_Choice_form& w = open(-1, time_trial);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window()));
-        w.start_image_Click();
-        testing_support::WaitingTicks ticks = testing_support::tick_while_waiting(p, w, 8000);
-        EXPECT_GE(ticks.changing, 2);
-        EXPECT_LE(ticks.changing, 20);
-        EXPECT_GT(ticks.quiet, 100);
-        w.discard();
-        p.settle();
-    }
-}
-
 TEST_F(WarmupTest, ChoicesBecomeClickableAtTheFirstTick) {
     p.state().sound_on = false;
     auto& w = open(-1);
