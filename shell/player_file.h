@@ -71,6 +71,7 @@ void scan_player_names(GameState& state, const std::string& directory = ".");
 // count from the player's lines, and returns the game code of the last one
 // (0 when the player has no line).
 int restore_returning_player(GameState& state, const std::string& directory = ".");
+
 // Why a line could not be written, where the system says why.
 enum class WriteTrouble {
     None,
