@@ -499,18 +499,11 @@ namespace {
 // entries whose letters agree, the first accent decides, the unaccented
 // letter first. Entries that differ only in case are equal, and a new entry
 // goes after those it equals. Blanks, digits and signs go by their code.
-struct SortKey {
-    QString letters;  // case folded, accents taken off
-    // The accents of each letter in turn, a stop between letters; empty when
-    // no letter has one.
-    QString accents;
-
-    friend bool operator<(const SortKey& a, const SortKey& b) {
-        int letters = QString::compare(a.letters, b.letters);
-        return letters != 0 ? letters < 0 : a.accents < b.accents;
-    }
-};
-
+//
+// An entry's key holds its letters, case folded and with the accents taken
+// off, in UTF-8, so that keys compare byte by byte in the order of the
+// characters; then, when a letter has an accent, a 0 byte and the accents of
+// each letter in turn, a stop between letters.
 constexpr QChar ACCENT_STOP{0x0001};     // below every accent: no accent first
 constexpr QChar SPELT_VARIANT{0x0338};  // the mark of a letter spelt out (ø, ß, æ)
 
@@ -529,23 +522,26 @@ const char* spelt_out(char16_t folded) {
     }
 }
 
-SortKey sort_key(const QString& text) {
-    SortKey key;
-    bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii) {
-        key.letters = text.toLower();
+std::string sort_key(const std::string& text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string key = text;
+        for (char& c : key) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
         return key;
     }
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    key.letters.reserve(decomposed.size());
+    const QString decomposed = QString::fromStdString(text).normalized(QString::NormalizationForm_D);
+    QString letters;
+    QString accents;
+    letters.reserve(decomposed.size());
     bool accented = false;
     auto add_letter = [&](QChar letter) {
-        if (!key.letters.isEmpty()) key.accents.append(ACCENT_STOP);
-        key.letters.append(letter);
+        if (!letters.isEmpty()) accents.append(ACCENT_STOP);
+        letters.append(letter);
     };
     for (QChar c : decomposed) {
-        if (c.isMark() && !key.letters.isEmpty()) {
-            key.accents.append(c);
+        if (c.isMark() && !letters.isEmpty()) {
+            accents.append(c);
             accented = true;
             continue;
         }
@@ -553,62 +549,59 @@ SortKey sort_key(const QString& text) {
         if (const char* spelt = spelt_out(folded.unicode())) {
             for (const char* at = spelt; *at; ++at) {
                 add_letter(QLatin1Char(*at));
-                if (at == spelt) key.accents.append(SPELT_VARIANT);
+                if (at == spelt) accents.append(SPELT_VARIANT);
             }
             accented = true;
             continue;
         }
         add_letter(folded);
     }
-    if (!accented) key.accents.clear();
+    std::string key = letters.toStdString();
+    if (accented) {
+        key.push_back('\0');
+        key += accents.toStdString();
+    }
     return key;
 }
 
 }  // namespace
 
 void ListBox::add_item(const std::string& text) {
-    QString s = QString::fromStdString(text);
     int at = list_->count();
     if (sorted_) {
         // The first entry that sorts after the new one.
-        SortKey key = sort_key(s);
+        std::string key = sort_key(text);
         int low = 0;
         int high = list_->count();
         while (low < high) {
             int middle = low + (high - low) / 2;
-            if (key < sort_key(list_->item(middle)->text())) high = middle;
+            if (key < sort_key(list_->item(middle)->text().toStdString())) high = middle;
             else low = middle + 1;
         }
         at = low;
     }
-    list_->insertItem(at, s);
+    list_->insertItem(at, QString::fromStdString(text));
 }
 
 void ListBox::add_items(const std::vector<std::string>& texts) {
+    QStringList added;
+    added.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts) added.append(QString::fromStdString(text));
     if (!sorted_) {
-        QStringList entries;
-        entries.reserve(static_cast<qsizetype>(texts.size()));
-        for (const std::string& text : texts) entries.append(QString::fromStdString(text));
-        list_->addItems(entries);
+        list_->addItems(added);
         return;
     }
-    struct Entry {
-        SortKey key;
-        QString text;
-        int row;  // where it was listed; -1 for a new entry
-    };
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<std::size_t>(list_->count()) + texts.size());
     // The entries already listed come first, so that a stable sort puts each
     // new entry after those it equals, as add_item does.
-    for (int i = 0; i < list_->count(); ++i) {
-        QString s = list_->item(i)->text();
-        entries.push_back({sort_key(s), s, i});
-    }
-    for (const std::string& text : texts) {
-        QString s = QString::fromStdString(text);
-        entries.push_back({sort_key(s), s, -1});
-    }
+    struct Entry {
+        std::string key;
+        int at;  // in the entries listed, then in the entries added
+    };
+    const int listed = list_->count();
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<std::size_t>(listed) + texts.size());
+    for (int i = 0; i < listed; ++i) entries.push_back({sort_key(list_->item(i)->text().toStdString()), i});
+    for (std::size_t i = 0; i < texts.size(); ++i) entries.push_back({sort_key(texts[i]), listed + static_cast<int>(i)});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
 
     // The selected entry and the current one stay so, where they now are.
@@ -618,10 +611,10 @@ void ListBox::add_items(const std::vector<std::string>& texts) {
     int now_current = -1;
     QStringList ordered;
     ordered.reserve(static_cast<qsizetype>(entries.size()));
-    for (Entry& e : entries) {
-        if (e.row >= 0 && e.row == selected) now_selected = static_cast<int>(ordered.size());
-        if (e.row >= 0 && e.row == current) now_current = static_cast<int>(ordered.size());
-        ordered.append(std::move(e.text));
+    for (const Entry& e : entries) {
+        if (e.at < listed && e.at == selected) now_selected = static_cast<int>(ordered.size());
+        if (e.at < listed && e.at == current) now_current = static_cast<int>(ordered.size());
+        ordered.append(e.at < listed ? list_->item(e.at)->text() : added[e.at - listed]);
     }
     list_->clear();
     list_->addItems(ordered);
