@@ -80,12 +80,11 @@ bool Context::eventFilter(QObject* watched, QEvent* event) {
     // then delivers it itself, so that every later step it sees while that
     // delivery runs belongs to that key, and it stops Qt's own delivery.
     const QEvent* delivered = std::exchange(delivered_key_, nullptr);
-    QPointer<QWidget> delivered_stop = std::exchange(delivered_key_stop_, nullptr);
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (event == delivered && delivered_stop && widget == delivered_stop->parentWidget()) {
+    if (delivered && event == delivered && delivered_key_stop_ && widget == delivered_key_stop_->parentWidget()) {
         // Qt's delivery going on, at once, from where the filter's own
         // delivery left the key untaken: it has been here already.
         key->ignore();

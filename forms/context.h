@@ -89,8 +89,8 @@ private:
     std::vector<QPointer<Form>> forms_;
     bool ended_ = false;
     // Key preview: the key presses the filter is delivering itself, innermost
-    // last, and the one whose delivery Qt may still carry on up the parents of
-    // the widget it stopped at.
+    // last, and the one whose delivery Qt may still carry on, at the very next
+    // event, up the parents of the widget it stopped at.
     std::vector<const QEvent*> delivering_keys_;
     const QEvent* delivered_key_ = nullptr;
     QPointer<QWidget> delivered_key_stop_;
