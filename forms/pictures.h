@@ -5,23 +5,24 @@
 
 #include <QCursor>
 #include <QFont>
-#include <QPainter>
 #include <QPixmap>
 #include <QSize>
 #include <string>
 
 #include "forms/types.h"
 
+class QPainter;
+
 namespace forms {
 
 // The picture's own size in pixels; an empty size when there is no such picture.
 QSize picture_size(const std::string& name);
 // The picture drawn at a size (its own size when size is empty), in the
-// pixels of a screen with that device pixel ratio: size times the ratio,
-// rounded, so that on a scaled screen it is as sharp as the text.
+// pixels of a screen with that device pixel ratio (device_pixels of the
+// size), so that on a scaled screen it is as sharp as the text.
 QPixmap picture_pixmap(const std::string& name, QSize size = QSize(), qreal device_pixel_ratio = 1);
 // The pixels that cover an area of a size on a screen with that device pixel
-// ratio.
+// ratio: the size times the ratio, rounded up.
 QSize device_pixels(QSize size, qreal device_pixel_ratio);
 // Draws the picture with its top left at a point, at the painter's device
 // pixel ratio.

@@ -4,6 +4,7 @@
 // surface) is drawn in the screen's own pixels, as sharp as QtSvg's rendering
 // at that size, not a smaller rendering blown up.
 #include <QApplication>
+#include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
 #include <cstdlib>
