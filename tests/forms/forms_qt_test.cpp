@@ -217,8 +217,8 @@ TEST_F(FormsTest, KeyPreviewSeesEachKeyOnceWhereItIsFirstDelivered) {
     EXPECT_EQ(form->keys, (std::vector<int>{'a', 'b', 'c'}));
     EXPECT_EQ(entry.text(), "a");
 
-    // A key the focused button leaves climbs to the window, previewed once;
-    // a swallowed key goes no further.
+    // A key the focused button leaves climbs to the window, previewed once on
+    // the way; Return, previewed too, presses the button.
     form->keys.clear();
     int clicks = 0;
     form->button("go").on_click = [&] { ++clicks; };
