@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
+#include <utility>
 
 #include "forms/form.h"
 
@@ -72,31 +74,61 @@ void Context::end_program() {
 void Context::flush_deferred() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 bool Context::eventFilter(QObject* watched, QEvent* event) {
+    // Qt hands a key press that a widget leaves to its parent, then to the
+    // parent's parent, up to the window, and this filter sees each step. A
+    // previewed key is seen once, where it is first delivered: the filter
+    // then delivers it itself, so that every later step it sees while that
+    // delivery runs belongs to that key, and it stops Qt's own delivery.
+    const QEvent* delivered = std::exchange(delivered_key_, nullptr);
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    // A key that no one takes travels up to the parents: preview it once.
     if (!widget) return false;
-    if (event == last_key_ && last_receiver_ && widget != last_receiver_ && widget->isAncestorOf(last_receiver_)) return false;
-    last_key_ = event;
-    last_receiver_ = widget;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (delivered && event == delivered && delivered_key_stop_ && widget == delivered_key_stop_->parentWidget()) {
+        // Qt's delivery going on, at once, from where the filter's own
+        // delivery left the key untaken: it has been here already.
+        key->ignore();
+        if (!widget->isWindow()) {
+            delivered_key_ = event;
+            delivered_key_stop_ = widget;
+        }
+        return true;
+    }
+    if (std::find(delivering_keys_.begin(), delivering_keys_.end(), event) != delivering_keys_.end()) return false;
+
     QWidget* top = widget->window();
+    Form* previewing = nullptr;
     for (auto& f : forms_) {
-        if (!f || !f->loaded() || f->window() != top || !f->key_preview()) continue;
-        auto* key = static_cast<QKeyEvent*>(event);
-        int code = key->key();
-        if (code >= Qt::Key_A && code <= Qt::Key_Z) code = 'A' + (code - Qt::Key_A);
-        int shift = 0;
-        if (key->modifiers() & Qt::ShiftModifier) shift |= SHIFT_MASK;
-        if (key->modifiers() & Qt::ControlModifier) shift |= CTRL_MASK;
-        if (key->modifiers() & Qt::AltModifier) shift |= ALT_MASK;
-        QPointer<Form> alive = f;
-        f->Form_KeyDown(code, shift);
-        if (!alive || !alive->loaded() || key->text().isEmpty()) return false;
+        if (f && f->loaded() && f->window() == top && f->key_preview()) {
+            previewing = f.data();
+            break;
+        }
+    }
+    if (!previewing) return false;
+    int code = key->key();
+    if (code >= Qt::Key_A && code <= Qt::Key_Z) code = 'A' + (code - Qt::Key_A);
+    int shift = 0;
+    if (key->modifiers() & Qt::ShiftModifier) shift |= SHIFT_MASK;
+    if (key->modifiers() & Qt::ControlModifier) shift |= CTRL_MASK;
+    if (key->modifiers() & Qt::AltModifier) shift |= ALT_MASK;
+    QPointer<Form> alive = previewing;
+    QPointer<QWidget> receiver = widget;
+    previewing->Form_KeyDown(code, shift);
+    if (alive && alive->loaded() && !key->text().isEmpty()) {
         int ascii = key->text().at(0).unicode();
         alive->Form_KeyPress(ascii);
-        return ascii == 0;
+        if (ascii == 0) return true;
     }
-    return false;
+
+    if (!receiver) return true;
+    delivering_keys_.push_back(event);
+    QCoreApplication::instance()->notify(widget, event);
+    delivering_keys_.pop_back();
+    if (!key->isAccepted() && receiver && !receiver->isWindow()) {
+        delivered_key_ = event;
+        delivered_key_stop_ = receiver;
+    }
+    return true;
 }
 
 }  // namespace forms

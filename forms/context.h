@@ -93,8 +93,12 @@ private:
     std::map<std::string, Factory> factories_;
     std::vector<QPointer<Form>> forms_;
     bool ended_ = false;
-    const QEvent* last_key_ = nullptr;
-    QPointer<QWidget> last_receiver_;
+    // Key preview: the key presses the filter is delivering itself, innermost
+    // last, and the one whose delivery Qt may still carry on, at the very next
+    // event, up the parents of the widget it stopped at.
+    std::vector<const QEvent*> delivering_keys_;
+    const QEvent* delivered_key_ = nullptr;
+    QPointer<QWidget> delivered_key_stop_;
 };
 
 }  // namespace forms

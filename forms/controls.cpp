@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "forms/context.h"
 #include "forms/form.h"
@@ -224,11 +225,7 @@ void Image::set_stretch(bool on) {
 void Image::paintEvent(QPaintEvent*) {
     if (picture_.empty()) return;
     QPainter p(this);
-    if (stretch_) {
-        p.drawPixmap(0, 0, picture_pixmap(picture_, size()));
-    } else {
-        p.drawPixmap(0, 0, picture_pixmap(picture_));
-    }
+    draw_picture(p, QPoint(0, 0), picture_, stretch_ ? size() : QSize());
 }
 
 // ---------------------------------------------------------------- Shape
@@ -311,12 +308,16 @@ void Container::set_picture(const std::string& picture) {
 
 
 const QImage& Container::image() const {
-    if (image_.isNull() || image_.size() != size()) {
-        image_ = QImage(size(), QImage::Format_RGB32);
+    // In the pixels of the screen the container is on.
+    qreal ratio = devicePixelRatioF();
+    QSize pixels = device_pixels(size(), ratio);
+    if (image_.isNull() || image_.size() != pixels || image_.devicePixelRatio() != ratio) {
+        image_ = QImage(pixels, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio);
         image_.fill(qcolor(back_));
         if (!picture_.empty()) {
             QPainter p(&image_);
-            p.drawPixmap(0, 0, picture_pixmap(picture_));
+            draw_picture(p, QPoint(0, 0), picture_);
         }
     }
     return image_;
@@ -333,8 +334,31 @@ void Container::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- Button
 
+namespace {
+
+// A push button that Return and the keypad's Enter press while it has the
+// focus, as Space does; a plain Qt push button outside a dialog ignores them.
+class EnterButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (!enter || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            QPushButton::keyPressEvent(e);
+            return;
+        }
+        // A held key presses once, as a held Space does.
+        if (!e->isAutoRepeat()) click();
+        e->accept();
+    }
+};
+
+}  // namespace
+
 Button::Button(Form& form, QWidget* parent, std::string name, int index)
-    : Control(form, parent, Kind::Button, std::move(name), index), button_(new QPushButton(this)),
+    : Control(form, parent, Kind::Button, std::move(name), index), button_(new EnterButton(this)),
       font_(form.default_font()) {
     button_->setFont(font_for(*this, font_));
     connect(button_, &QPushButton::clicked, this, [this] { fire_click(); });
@@ -467,47 +491,135 @@ ListBox::ListBox(Form& form, QWidget* parent, std::string name, int index, bool 
 
 namespace {
 
-// The order of a sorted list: ignoring case, and an entry equal to others
-// goes after them.
-bool sorts_before(const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+// Where an entry goes in a sorted list: the same order on every machine,
+// whatever its language settings. Letters go by their base letter, whatever
+// their case and accents ("Émile" with "emile", before "Fred"); the letters
+// of the Windows code page that carry no separable accent are spelt out with
+// the letters they are sorted by (ß as "ss", æ as "ae", ø as "o"). Between
+// entries whose letters agree, the first accent decides, the unaccented
+// letter first. Entries that differ only in case are equal, and a new entry
+// goes after those it equals. Blanks, digits and signs go by their code.
+//
+// An entry's key holds its letters, case folded and with the accents taken
+// off, in UTF-8, so that keys compare byte by byte in the order of the
+// characters; then, when a letter has an accent, a 0 byte and the accents of
+// each letter in turn, a stop between letters.
+constexpr QChar ACCENT_STOP{0x0001};     // below every accent: no accent first
+constexpr QChar SPELT_VARIANT{0x0338};  // the mark of a letter spelt out (ø, ß, æ)
+
+const char* spelt_out(char16_t folded) {
+    switch (folded) {
+        case u'ß': return "ss";
+        case u'æ': return "ae";
+        case u'œ': return "oe";
+        case u'ø': return "o";
+        case u'ð': return "d";
+        case u'þ': return "th";
+        case u'ƒ': return "f";
+        case u'ª': return "a";
+        case u'º': return "o";
+        default: return nullptr;
+    }
+}
+
+std::string sort_key(const std::string& text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string key = text;
+        for (char& c : key) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return key;
+    }
+    const QString decomposed = QString::fromStdString(text).normalized(QString::NormalizationForm_D);
+    QString letters;
+    QString accents;
+    letters.reserve(decomposed.size());
+    bool accented = false;
+    auto add_letter = [&](QChar letter) {
+        if (!letters.isEmpty()) accents.append(ACCENT_STOP);
+        letters.append(letter);
+    };
+    for (QChar c : decomposed) {
+        if (c.isMark() && !letters.isEmpty()) {
+            accents.append(c);
+            accented = true;
+            continue;
+        }
+        QChar folded = c.toCaseFolded();
+        if (const char* spelt = spelt_out(folded.unicode())) {
+            for (const char* at = spelt; *at; ++at) {
+                add_letter(QLatin1Char(*at));
+                if (at == spelt) accents.append(SPELT_VARIANT);
+            }
+            accented = true;
+            continue;
+        }
+        add_letter(folded);
+    }
+    std::string key = letters.toStdString();
+    if (accented) {
+        key.push_back('\0');
+        key += accents.toStdString();
+    }
+    return key;
 }
 
 }  // namespace
 
 void ListBox::add_item(const std::string& text) {
-    QString s = QString::fromStdString(text);
     int at = list_->count();
     if (sorted_) {
         // The first entry that sorts after the new one.
+        std::string key = sort_key(text);
         int low = 0;
         int high = list_->count();
         while (low < high) {
             int middle = low + (high - low) / 2;
-            if (sorts_before(s, list_->item(middle)->text())) high = middle;
+            if (key < sort_key(list_->item(middle)->text().toStdString())) high = middle;
             else low = middle + 1;
         }
         at = low;
     }
-    list_->insertItem(at, s);
+    list_->insertItem(at, QString::fromStdString(text));
 }
 
 void ListBox::add_items(const std::vector<std::string>& texts) {
-    QStringList entries;
-    entries.reserve(list_->count() + static_cast<qsizetype>(texts.size()));
-    if (sorted_) {
-        // The entries already listed come first, so that a stable sort puts
-        // each new entry after those it equals, as add_item does.
-        for (int i = 0; i < list_->count(); ++i) entries.append(list_->item(i)->text());
-    }
-    for (const std::string& text : texts) entries.append(QString::fromStdString(text));
+    QStringList added;
+    added.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts) added.append(QString::fromStdString(text));
     if (!sorted_) {
-        list_->addItems(entries);
+        list_->addItems(added);
         return;
     }
-    std::stable_sort(entries.begin(), entries.end(), sorts_before);
+    // The entries already listed come first, so that a stable sort puts each
+    // new entry after those it equals, as add_item does.
+    struct Entry {
+        std::string key;
+        int at;  // in the entries listed, then in the entries added
+    };
+    const int listed = list_->count();
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<std::size_t>(listed) + texts.size());
+    for (int i = 0; i < listed; ++i) entries.push_back({sort_key(list_->item(i)->text().toStdString()), i});
+    for (std::size_t i = 0; i < texts.size(); ++i) entries.push_back({sort_key(texts[i]), listed + static_cast<int>(i)});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+
+    // The selected entry and the current one stay so, where they now are.
+    int selected = list_index();
+    int current = list_->currentRow();
+    int now_selected = -1;
+    int now_current = -1;
+    QStringList ordered;
+    ordered.reserve(static_cast<qsizetype>(entries.size()));
+    for (const Entry& e : entries) {
+        if (e.at < listed && e.at == selected) now_selected = static_cast<int>(ordered.size());
+        if (e.at < listed && e.at == current) now_current = static_cast<int>(ordered.size());
+        ordered.append(e.at < listed ? list_->item(e.at)->text() : added[e.at - listed]);
+    }
     list_->clear();
-    list_->addItems(entries);
+    list_->addItems(ordered);
+    if (now_current >= 0) list_->setCurrentRow(now_current, QItemSelectionModel::NoUpdate);
+    if (now_selected >= 0) list_->item(now_selected)->setSelected(true);
 }
 
 int ListBox::list_count() const { return list_->count(); }

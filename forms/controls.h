@@ -296,7 +296,8 @@ private:
     std::optional<std::pair<Color, Color>> colors_;
 };
 
-// A list box; a sorted one keeps its entries in order ignoring case.
+// A list box; a sorted one keeps its entries in order ignoring case, accented
+// letters with their letters.
 class ListBox : public Control {
     Q_OBJECT
 public:
@@ -304,7 +305,7 @@ public:
 
     void add_item(const std::string& text);
     // Adds many entries at once: the same list as adding them one by one, in
-    // time that grows as n log n.
+    // time that grows as n log n. The selected and the current entry stay so.
     void add_items(const std::vector<std::string>& texts);
     int list_count() const;
     std::string list(int i) const;

@@ -18,6 +18,7 @@ namespace {
 class ClientArea : public QWidget {
 public:
     ClientArea(Form& form, QWidget* parent) : QWidget(parent), form_(form) {}
+    QSize sizeHint() const override { return minimumSize(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -183,11 +184,17 @@ MenuItem& Form::menu(const std::string& name, int index) const {
 // ------------------------------------------------------------- drawing surface
 
 void Form::stamp(const Container& source, int x, int y) {
-    if (surface_.size() != client_->size()) {
-        QImage grown(client_->size(), QImage::Format_ARGB32_Premultiplied);
+    // The surface covers the client area in the pixels of the window's screen.
+    qreal ratio = client_->devicePixelRatioF();
+    QSize pixels = device_pixels(client_->size(), ratio);
+    if (surface_.size() != pixels || surface_.devicePixelRatio() != ratio) {
+        QImage grown(pixels, QImage::Format_ARGB32_Premultiplied);
+        grown.setDevicePixelRatio(ratio);
         grown.fill(Qt::transparent);
-        QPainter p(&grown);
-        p.drawImage(0, 0, surface_);
+        if (!surface_.isNull()) {
+            QPainter p(&grown);
+            p.drawImage(QRectF(QPointF(0, 0), surface_.deviceIndependentSize()), surface_);
+        }
         surface_ = grown;
     }
     QPainter p(&surface_);
@@ -206,8 +213,10 @@ void Form::refresh() {
 }
 
 void Form::paint_client(QPainter& p) {
+    // The back colour fills all of a window enlarged beyond its layout; the
+    // picture keeps the layout's size.
     p.fillRect(client_->rect(), QColor(back_color_.r, back_color_.g, back_color_.b));
-    if (!picture_.empty()) p.drawPixmap(0, 0, picture_pixmap(picture_, client_->size()));
+    if (!picture_.empty()) draw_picture(p, QPoint(0, 0), picture_, layout_size_);
     if (!surface_.isNull()) p.drawImage(0, 0, surface_);
 }
 

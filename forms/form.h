@@ -163,6 +163,8 @@ public:
     // Copies a container's image onto the surface with its top left at (x, y)
     // pixels.
     void stamp(const Container& source, int x, int y);
+    // The surface, in the pixels of the window's screen (its device pixel
+    // ratio); null until something is stamped.
     const QImage& surface() const { return surface_; }
     // Repaints the window: what was stamped on the surface is gone.
     void refresh();
@@ -212,6 +214,8 @@ private:
     std::vector<std::unique_ptr<QJsonObject>> spec_store_;
     std::vector<Control*> order_;
     std::map<std::string, Timer*> timers_;
+    // The client area's size as the layout gives it.
+    QSize layout_size_;
     QImage surface_;
     // Nothing has been stamped since the surface was last wiped.
     bool surface_blank_ = true;

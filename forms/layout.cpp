@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLayout>
 
 #include "forms/context.h"
 #include "forms/form.h"
@@ -65,20 +66,34 @@ void Form::build_from_resource(const std::string& layout_name) {
     key_preview_ = layout.value(QLatin1String("key_preview")).toBool();
     set_caption(text_of(layout, "caption"));
     if (layout.contains(QLatin1String("icon"))) {
-        window_->setWindowIcon(QIcon(picture_pixmap(text_of(layout, "icon"))));
+        // With a copy of twice the pixels for scaled screens and large icons.
+        std::string icon = text_of(layout, "icon");
+        QIcon both(picture_pixmap(icon));
+        both.addPixmap(picture_pixmap(icon, QSize(), 2));
+        window_->setWindowIcon(both);
     }
 
     QJsonArray client = layout.value(QLatin1String("client")).toArray();
-    QSize size(to_pixels(client.at(0).toInt(6000)), to_pixels(client.at(1).toInt(4000)));
-    client_->setFixedSize(size);
-    surface_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    surface_.fill(Qt::transparent);
+    layout_size_ = QSize(to_pixels(client.at(0).toInt(6000)), to_pixels(client.at(1).toInt(4000)));
 
     QString border = layout.value(QLatin1String("border")).toString(QStringLiteral("fixed-single"));
-    if (border == QLatin1String("none")) {
-        window_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    } else if (border != QLatin1String("sizable")) {
-        window_->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint);
+    if (border == QLatin1String("sizable")) {
+        // The player may enlarge the window: the client area grows with it
+        // (the controls stay where they are), but never below the layout's size.
+        client_->setMinimumSize(layout_size_);
+    } else {
+        // The window keeps its size, menu bar included, on every platform: the
+        // window manager is told that its smallest and largest sizes are one.
+        client_->setFixedSize(layout_size_);
+        window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        if (border == QLatin1String("none")) {
+            window_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        } else {
+            // A title, the system menu, minimise and close: no maximise.
+            window_->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        }
     }
 
     build_controls(layout, client_);

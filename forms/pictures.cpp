@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSvgRenderer>
+#include <cmath>
 #include <memory>
 
 #include "forms/pictures.h"
@@ -58,22 +59,38 @@ QSize picture_size(const std::string& name) {
     return r ? r->defaultSize() : QSize();
 }
 
-QPixmap picture_pixmap(const std::string& name, QSize size) {
+QSize device_pixels(QSize size, qreal device_pixel_ratio) {
+    // A hair under a whole pixel is that pixel, not one more.
+    auto cover = [&](int length) { return static_cast<int>(std::ceil(length * device_pixel_ratio - 1e-6)); };
+    return QSize(cover(size.width()), cover(size.height()));
+}
+
+QPixmap picture_pixmap(const std::string& name, QSize size, qreal device_pixel_ratio) {
     QSvgRenderer* r = renderer(name);
     if (!r) return {};
     if (size.isEmpty()) size = r->defaultSize();
+    if (!(device_pixel_ratio > 0)) device_pixel_ratio = 1;
     QString key = QString::fromStdString(name) + QLatin1Char('@') + QString::number(size.width()) +
-                  QLatin1Char('x') + QString::number(size.height());
+                  QLatin1Char('x') + QString::number(size.height()) + QLatin1Char('@') +
+                  QString::number(device_pixel_ratio);
     PictureCache& c = cache();
     auto it = c.pixmaps.find(key);
     if (it != c.pixmaps.end()) return *it;
-    QPixmap pixmap(size);
+    // Drawn straight at the screen's own pixels, never scaled afterwards.
+    QSize pixels = device_pixels(size, device_pixel_ratio);
+    QPixmap pixmap(pixels);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    r->render(&p, QRectF(0, 0, size.width(), size.height()));
+    r->render(&p, QRectF(0, 0, pixels.width(), pixels.height()));
     p.end();
+    pixmap.setDevicePixelRatio(device_pixel_ratio);
     c.pixmaps.insert(key, pixmap);
     return pixmap;
+}
+
+void draw_picture(QPainter& painter, QPoint at, const std::string& name, QSize size) {
+    QPaintDevice* device = painter.device();
+    painter.drawPixmap(at, picture_pixmap(name, size, device ? device->devicePixelRatioF() : 1));
 }
 
 const QCursor& hand_cursor() {

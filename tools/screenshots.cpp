@@ -1,5 +1,7 @@
 // Renders every window of the program to a PNG file, offscreen, to look at:
-//   QT_QPA_PLATFORM=offscreen build/quorbit_screenshots OUTPUT_DIR
+//   QT_QPA_PLATFORM=offscreen build/quorbit_screenshots OUTPUT_DIR [SCALE]
+// SCALE renders them as on a screen scaled by that factor (2 for 200 %, 1.5,
+// 1.25); the pictures then hold that many times the pixels.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -30,6 +32,15 @@ void save(forms::Form& form, const QString& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2) {
+        bool number = false;
+        double scale = QByteArray(argv[2]).toDouble(&number);
+        if (!number || !(scale >= 0.5 && scale <= 8)) {
+            std::cerr << "usage: quorbit_screenshots [OUTPUT_DIR [SCALE]], SCALE from 0.5 to 8\n";
+            return 2;
+        }
+        qputenv("QT_SCALE_FACTOR", QByteArray(argv[2]));
+    }
     QApplication app(argc, argv);
     QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(dir);

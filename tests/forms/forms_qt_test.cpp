@@ -1,7 +1,14 @@
 // The forms layer: building from a layout, binding, stacking, mouse events in
 // twips with the grab, pointers, deferred destruction, run-time group
-// elements, key preview, timers and the window lifecycle.
+// elements, key preview, Enter on buttons, borders, sorted lists, timers and
+// the window lifecycle.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
@@ -194,6 +201,36 @@ TEST_F(FormsTest, KeyPreviewSeesKeysFirstAndMaySwallowThem) {
     EXPECT_EQ(entry.text(), "a");
 }
 
+// Qt hands a key that a control leaves to its parents, one after another,
+// and builds each new key where it built the last. The form previews each key
+// once, where it is first delivered: also a key that reaches the window
+// itself because nothing has the focus, after a key the text box took.
+TEST_F(FormsTest, KeyPreviewSeesEachKeyOnceWhereItIsFirstDelivered) {
+    form->show();
+    TextBox& entry = form->text_box("entry");
+    entry.set_focus();
+    QTest::keyClick(entry.editor(), Qt::Key_A);
+    entry.editor()->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(form->window(), Qt::Key_B);
+    QTest::keyClick(form->window(), Qt::Key_C);
+    EXPECT_EQ(form->keys, (std::vector<int>{'a', 'b', 'c'}));
+    EXPECT_EQ(entry.text(), "a");
+
+    // A key the focused button leaves climbs to the window, previewed once on
+    // the way; Return, previewed too, presses the button.
+    form->keys.clear();
+    int clicks = 0;
+    form->button("go").on_click = [&] { ++clicks; };
+    QWidget* button = form->button("go").push_button();
+    QTest::keyClick(button, Qt::Key_X);
+    QTest::keyClick(button, Qt::Key_Y);
+    QTest::keyClick(button, Qt::Key_Q);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(form->keys, (std::vector<int>{'x', 'y', 'q', 13}));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(FormsTest, TimersTickOnlyWhenEnabledAndStopWithTheirForm) {
     Timer& t = form->timer("Timer1");
     int ticks = 0;
@@ -252,39 +289,167 @@ TEST(Fonts, LayoutFontsResolveToTheInstalledTwins) {
     }
 }
 
-// A sorted list box takes many entries at once in the order that adding them
-// one at a time gives: ignoring case, accents sorted by their letters, and an
-// entry equal to others after them; later single entries go where they belong.
-TEST_F(FormsTest, ASortedListTakesManyEntriesInTheOrderOfOneAtATime) {
-    const std::vector<std::string> first = {"zoe", "Ann", "bob", "ann", "Bob", "\xC3\x89mile", "emile",
-                                            "ANN", "Zoe", "", " Ann", "ann lee", "Ann Lee", "\xC3\xA9mile"};
-    const std::vector<std::string> later = {"ANN", "Bobby", "a", "zz", "", "\xC3\x89MILE"};
-    // The rule itself: each entry goes before the first one that sorts after it.
-    std::vector<QString> want;
-    for (const auto* names : {&first, &later}) {
-        for (const std::string& name : *names) {
-            QString s = QString::fromStdString(name);
-            auto at = want.begin();
-            while (at != want.end() && QString::compare(*at, s, Qt::CaseInsensitive) <= 0) ++at;
-            want.insert(at, s);
-        }
-    }
+// A sorted list box orders its entries as a reader looks for a name, the same
+// on every machine: ignoring case, accented letters with their letters (the
+// unaccented first), letters such as ø and ß with the letters they are
+// spelt with, and an entry equal to others after them. Taking many entries at
+// once gives the order of taking them one at a time.
+TEST_F(FormsTest, ASortedListOrdersNamesAsAReaderLooksForThem) {
+    const std::vector<std::string> first = {"zoe", "Ann", "bob", "ann", "Bob", "\u00c9mile", "emile", "ANN", "Zoe",
+                                            "", " Ann", "ann lee", "Ann Lee", "\u00e9mile", "\u00d3scar", "Oz",
+                                            "\u00d8yvind", "oscar", "Stra\u00dfe", "Strauss", "Strasse", "Zo\u00eb"};
+    const std::vector<std::string> later = {"ANN", "Bobby", "a", "zz", "", "\u00c9MILE", "\u00e6sa", "Aesa"};
+    const std::vector<std::string> want = {
+        "", "", " Ann", "a", "Aesa", "\u00e6sa", "Ann", "ann", "ANN", "ANN", "ann lee", "Ann Lee", "bob", "Bob",
+        "Bobby", "emile", "\u00c9mile", "\u00e9mile", "\u00c9MILE", "oscar", "\u00d3scar", "\u00d8yvind", "Oz",
+        "Strasse", "Stra\u00dfe", "Strauss", "zoe", "Zoe", "Zo\u00eb", "zz"};
 
-    ListBox& at_once = form->list_box("names");
+    auto listed = [](const ListBox& list) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < list.list_count(); ++i) entries.push_back(list.list(i));
+        return entries;
+    };
+    ListBox& one_at_a_time = form->list_box("names");
+    for (const auto* names : {&first, &later}) {
+        for (const std::string& name : *names) one_at_a_time.add_item(name);
+    }
+    EXPECT_EQ(listed(one_at_a_time), want);
+
+    Form again(program.ctx(), "forms_test_form");
+    ListBox& at_once = again.list_box("names");
     at_once.add_items(first);
     for (const std::string& name : later) at_once.add_item(name);
-    ASSERT_EQ(at_once.list_count(), static_cast<int>(want.size()));
-    for (int i = 0; i < at_once.list_count(); ++i) {
-        EXPECT_EQ(QString::fromStdString(at_once.list(i)), want[static_cast<std::size_t>(i)]) << i;
-    }
+    EXPECT_EQ(listed(at_once), want);
 
     // Adding to a list that already holds entries merges them by the same rule.
-    Form again(program.ctx(), "forms_test_form");
-    ListBox& in_two = again.list_box("names");
-    in_two.add_items(std::vector<std::string>(first.begin(), first.begin() + 7));
-    in_two.add_items(std::vector<std::string>(first.begin() + 7, first.end()));
-    in_two.add_items(later);
-    for (int i = 0; i < in_two.list_count(); ++i) EXPECT_EQ(in_two.list(i), at_once.list(i)) << i;
+    Form in_parts(program.ctx(), "forms_test_form");
+    ListBox& in_three = in_parts.list_box("names");
+    in_three.add_items(std::vector<std::string>(first.begin(), first.begin() + 7));
+    in_three.add_items(std::vector<std::string>(first.begin() + 7, first.end()));
+    in_three.add_items(later);
+    EXPECT_EQ(listed(in_three), want);
+}
+
+// Entries added to a sorted list leave the selected entry selected and the
+// current one current, wherever the new entries put them.
+TEST_F(FormsTest, AddingToASortedListKeepsTheSelectionAndTheCurrentEntry) {
+    ListBox& names = form->list_box("names");
+    names.add_items({"Carla", "bob", "Dmitri"});
+    names.set_list_index(1);
+    names.list_widget()->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+    ASSERT_EQ(names.list(names.list_index()), "Carla");
+    names.add_items({"Zed", "Ann", "Bea"});
+    ASSERT_EQ(names.list_count(), 6);
+    ASSERT_GE(names.list_index(), 0);
+    EXPECT_EQ(names.list(names.list_index()), "Carla");
+    EXPECT_EQ(names.list(names.list_widget()->currentRow()), "Dmitri");
+    EXPECT_EQ(names.list_widget()->selectedItems().size(), 1);
+}
+
+// Return and the keypad's Enter press the button that has the focus, as Space
+// does, in every window; a text box with the focus keeps Enter for itself.
+TEST_F(FormsTest, EnterPressesTheFocusedButtonAndATextBoxKeepsItsOwnEnter) {
+    form->show();
+    QWindow* win = form->window()->windowHandle();
+    ASSERT_NE(win, nullptr);
+    int clicks = 0;
+    form->button("go").on_click = [&] { ++clicks; };
+    std::vector<int> typed;
+    form->text_box("entry").on_key_press = [&](int& key) { typed.push_back(key); };
+
+    form->button("go").set_focus();
+    QTest::keyClick(win, Qt::Key_Return);
+    QTest::keyClick(win, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clicks, 2);
+    form->button("go").set_enabled(false);
+    QTest::keyClick(form->button("go").push_button(), Qt::Key_Return);
+    EXPECT_EQ(clicks, 2);
+    form->button("go").set_enabled(true);
+
+    form->text_box("entry").set_focus();
+    QTest::keyClick(win, Qt::Key_Return);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(typed, std::vector<int>{13});
+
+    // Every button of every window's layout.
+    const QStringList layouts = QDir(QStringLiteral(":/layouts")).entryList({QStringLiteral("*.json")});
+    ASSERT_GT(layouts.size(), 15);
+    for (const QString& layout : layouts) {
+        Form window(program.ctx(), layout.chopped(5).toStdString());
+        for (Control* c : window.all_controls()) {
+            auto* button = dynamic_cast<Button*>(c);
+            if (!button) continue;
+            int pressed = 0;
+            button->on_click = [&] { ++pressed; };
+            button->set_enabled(true);
+            QTest::keyClick(button->push_button(), Qt::Key_Return);
+            QTest::keyClick(button->push_button(), Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_EQ(pressed, 2) << layout.toStdString() << " " << button->name();
+        }
+    }
+}
+
+// A window whose border is fixed keeps its size, menu bar included, and
+// offers no maximise button: the window manager is told that its smallest
+// and largest sizes are one. A sizable window, enlarged, shows the form's
+// back colour beyond its client area and leaves the controls where they were.
+TEST_F(FormsTest, FixedBordersKeepTheirSizeAndEnlargedWindowsShowTheBackColour) {
+    const QStringList layouts = QDir(QStringLiteral(":/layouts")).entryList({QStringLiteral("*.json")});
+    int fixed = 0;
+    int sizable = 0;
+    for (const QString& layout : layouts) {
+        SCOPED_TRACE(layout.toStdString());
+        QFile file(QStringLiteral(":/layouts/") + layout);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString border = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("border")).toString();
+        Form window(program.ctx(), layout.chopped(5).toStdString());
+        if (border == QLatin1String("fixed-single")) window.menu_bar().add(nullptr, "Game_menu", "Game");
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+        QWindow* handle = window.window()->windowHandle();
+        const QSize shown = window.window()->size();
+        std::vector<QRect> places;
+        for (Control* c : window.all_controls()) places.push_back(c->geometry());
+
+        window.window()->resize(shown + QSize(120, 90));
+        QApplication::processEvents();
+        if (border != QLatin1String("sizable")) {
+            ++fixed;
+            EXPECT_EQ(handle->minimumSize(), handle->maximumSize());
+            EXPECT_EQ(handle->minimumSize(), shown);
+            EXPECT_EQ(window.window()->size(), shown);
+            EXPECT_EQ(window.client_height() + (window.has_menu_bar() ? window.window()->menuBar()->height() : 0),
+                      shown.height());
+            if (border == QLatin1String("fixed-single")) {
+                EXPECT_FALSE(window.window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+                EXPECT_TRUE(window.window()->windowFlags() & Qt::WindowMinimizeButtonHint);
+                EXPECT_TRUE(window.window()->windowFlags() & Qt::WindowCloseButtonHint);
+            }
+            continue;
+        }
+        ++sizable;
+        EXPECT_NE(handle->minimumSize(), handle->maximumSize());
+        ASSERT_EQ(window.window()->size(), shown + QSize(120, 90));
+        const QImage shot = window.window()->grab().toImage();
+        const QColor back(window.back_color().r, window.back_color().g, window.back_color().b);
+        const QPoint corner = window.client()->mapTo(window.window(), QPoint(0, 0));
+        // Beyond the layout's client area, wherever no control lies there.
+        int seen = 0;
+        for (int x = 5; x < window.client_width(); x += 10) {
+            for (int y = 5; y < window.client_height(); y += 10) {
+                QPoint beyond(x, y);
+                if ((x < shown.width() && y < shown.height()) || window.client()->childAt(beyond)) continue;
+                ++seen;
+                EXPECT_EQ(shot.pixelColor(corner + beyond), back) << x << "," << y;
+            }
+        }
+        EXPECT_GT(seen, 400);
+        std::vector<QRect> now;
+        for (Control* c : window.all_controls()) now.push_back(c->geometry());
+        EXPECT_EQ(now, places);
+    }
+    EXPECT_GE(fixed, 7);
+    EXPECT_GE(sizable, 13);
 }
 
 // A window that waits repaints nothing: setting a property to the value it

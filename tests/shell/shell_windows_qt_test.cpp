@@ -273,6 +273,27 @@ TEST_F(ShellTest, EnterSignsInEvenWhileOkIsDisabled) {
     EXPECT_EQ(p.state().game_type, TEN_PROBLEM);
 }
 
+// From the keyboard: Return in the name box signs in, and so does Return on
+// the OK button when it has the focus.
+TEST_F(ShellTest, ReturnSignsInFromTheNameBoxAndFromTheFocusedOkButton) {
+    for (bool on_ok : {false, true}) {
+        SCOPED_TRACE(on_ok ? "OK button" : "name box");
+        Program fresh;
+        fresh.write_player_file("");
+        fresh.ctx().open("startup_form");
+        for (int i = 0; i < 3; ++i) fresh.window<startup_form>("startup_form").timer("Timer1").fire();
+        fresh.settle();
+        auto& w = fresh.window<name_form>("name_form");
+        w.text_box("player_name_textbox").type("Maya Rose");
+        if (on_ok) w.button("ok_button").set_focus();
+        QTest::keyClick(w.window()->windowHandle(), Qt::Key_Return);
+        fresh.settle();
+        EXPECT_FALSE(fresh.is_open("name_form"));
+        EXPECT_TRUE(fresh.is_open("welcome_form"));
+        EXPECT_EQ(fresh.state().player_name, "Maya Rose");
+    }
+}
+
 TEST_F(ShellTest, NamesAreTakenAsTyped) {
     struct Case {
         std::string typed, first;
@@ -464,6 +485,25 @@ TEST_F(ShellTest, SoundOffSilencesTheClickSound) {
     w.text_box("player_name_textbox").set_text("Ann");
     w.ok_button_Click();
     EXPECT_TRUE(p.sound().played.empty());
+}
+
+// The farewell's white texts lie on dark sky: no bright part of its picture
+// (the sun, a star) lies under any of them, nor under the Exit button.
+TEST_F(ShellTest, TheFarewellPictureLeavesTheTextsOnDarkSky) {
+    p.state().sign_in("Maximilian Alexander");
+    Form* bye = p.ctx().open("Good_bye_form");
+    ASSERT_NE(bye, nullptr);
+    QImage sky(bye->client()->size(), QImage::Format_RGB32);
+    bye->client()->render(&sky, QPoint(), QRegion(), {});
+    for (const char* name : {"goodbye_label", "enjoy_label", "Label1", "Label2", "CONTINUE_COMMAND"}) {
+        QRect place = bye->control(name).geometry() & sky.rect();
+        ASSERT_FALSE(place.isEmpty()) << name;
+        int brightest = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) brightest = std::max(brightest, qGray(sky.pixel(x, y)));
+        }
+        EXPECT_LT(brightest, 100) << name;
+    }
 }
 
 TEST(Pictures, EveryPictureTheLayoutsNameExists) {
