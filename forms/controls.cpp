@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -478,9 +480,55 @@ void TextBox::resizeEvent(QResizeEvent*) { editor()->setGeometry(rect()); }
 
 // ---------------------------------------------------------------- ListBox
 
+// The entries of a list box, as the list view shows them: their texts, and for
+// each the key it sorts by (made once, when the entry is added; empty in an
+// unsorted list). Plain strings rather than an item object per entry, so that
+// a list of many thousands of names fills in a moment.
+class ListBox::Entries : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(texts_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= texts_.size()) return {};
+        return texts_.at(index.row());
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    }
+
+    int count() const { return static_cast<int>(texts_.size()); }
+    const QString& text(int i) const { return texts_.at(i); }
+    const std::string& key(int i) const { return keys_[static_cast<std::size_t>(i)]; }
+
+    void insert(int at, QString text, std::string key) {
+        beginInsertRows(QModelIndex(), at, at);
+        texts_.insert(at, std::move(text));
+        keys_.insert(keys_.begin() + at, std::move(key));
+        endInsertRows();
+    }
+    // Every entry anew, in one go.
+    void replace(QStringList texts, std::vector<std::string> keys) {
+        beginResetModel();
+        texts_ = std::move(texts);
+        keys_ = std::move(keys);
+        endResetModel();
+    }
+    // The keys, taken out to be sorted with new entries; replace puts them back.
+    std::vector<std::string> take_keys() { return std::move(keys_); }
+
+private:
+    QStringList texts_;
+    std::vector<std::string> keys_;
+};
+
 ListBox::ListBox(Form& form, QWidget* parent, std::string name, int index, bool sorted)
-    : Control(form, parent, Kind::ListBox, std::move(name), index), list_(new QListWidget(this)), sorted_(sorted),
-      font_(form.default_font()) {
+    : Control(form, parent, Kind::ListBox, std::move(name), index), list_(new QListView(this)),
+      entries_(new Entries(this)), sorted_(sorted), font_(form.default_font()) {
+    list_->setModel(entries_);
     list_->setFont(font_for(*this, font_));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every entry is one line of one font: the list need not measure each.
@@ -567,79 +615,88 @@ std::string sort_key(const std::string& text) {
 }  // namespace
 
 void ListBox::add_item(const std::string& text) {
-    int at = list_->count();
+    int at = entries_->count();
+    std::string key;
     if (sorted_) {
         // The first entry that sorts after the new one.
-        std::string key = sort_key(text);
+        key = sort_key(text);
         int low = 0;
-        int high = list_->count();
+        int high = entries_->count();
         while (low < high) {
             int middle = low + (high - low) / 2;
-            if (key < sort_key(list_->item(middle)->text().toStdString())) high = middle;
+            if (key < entries_->key(middle)) high = middle;
             else low = middle + 1;
         }
         at = low;
     }
-    list_->insertItem(at, QString::fromStdString(text));
+    entries_->insert(at, QString::fromStdString(text), std::move(key));
 }
 
 void ListBox::add_items(const std::vector<std::string>& texts) {
-    QStringList added;
-    added.reserve(static_cast<qsizetype>(texts.size()));
-    for (const std::string& text : texts) added.append(QString::fromStdString(text));
-    if (!sorted_) {
-        list_->addItems(added);
-        return;
-    }
-    // The entries already listed come first, so that a stable sort puts each
-    // new entry after those it equals, as add_item does.
-    struct Entry {
-        std::string key;
-        int at;  // in the entries listed, then in the entries added
-    };
-    const int listed = list_->count();
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<std::size_t>(listed) + texts.size());
-    for (int i = 0; i < listed; ++i) entries.push_back({sort_key(list_->item(i)->text().toStdString()), i});
-    for (std::size_t i = 0; i < texts.size(); ++i) entries.push_back({sort_key(texts[i]), listed + static_cast<int>(i)});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-
-    // The selected entry and the current one stay so, where they now are.
-    int selected = list_index();
-    int current = list_->currentRow();
-    int now_selected = -1;
-    int now_current = -1;
+    if (texts.empty()) return;
+    const int listed = entries_->count();
+    const int selected = list_index();
+    const int current = list_->currentIndex().row();
     QStringList ordered;
-    ordered.reserve(static_cast<qsizetype>(entries.size()));
-    for (const Entry& e : entries) {
-        if (e.at < listed && e.at == selected) now_selected = static_cast<int>(ordered.size());
-        if (e.at < listed && e.at == current) now_current = static_cast<int>(ordered.size());
-        ordered.append(e.at < listed ? list_->item(e.at)->text() : added[e.at - listed]);
+    ordered.reserve(listed + static_cast<qsizetype>(texts.size()));
+    std::vector<std::string> keys;
+    int now_selected = selected;
+    int now_current = current;
+    if (!sorted_) {
+        for (int i = 0; i < listed; ++i) ordered.append(entries_->text(i));
+        for (const std::string& text : texts) ordered.append(QString::fromStdString(text));
+        keys.resize(static_cast<std::size_t>(ordered.size()));
+    } else {
+        // The entries already listed come first, so that a stable sort puts
+        // each new entry after those it equals, as add_item does.
+        struct Entry {
+            std::string key;
+            int at;  // in the entries listed, then in the entries added
+        };
+        std::vector<std::string> listed_keys = entries_->take_keys();
+        std::vector<Entry> entries;
+        entries.reserve(static_cast<std::size_t>(listed) + texts.size());
+        for (int i = 0; i < listed; ++i) entries.push_back({std::move(listed_keys[static_cast<std::size_t>(i)]), i});
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            entries.push_back({sort_key(texts[i]), listed + static_cast<int>(i)});
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+
+        // The selected entry and the current one stay so, where they now are.
+        keys.reserve(entries.size());
+        for (Entry& e : entries) {
+            if (e.at < listed && e.at == selected) now_selected = static_cast<int>(ordered.size());
+            if (e.at < listed && e.at == current) now_current = static_cast<int>(ordered.size());
+            ordered.append(e.at < listed ? entries_->text(e.at)
+                                         : QString::fromStdString(texts[static_cast<std::size_t>(e.at - listed)]));
+            keys.push_back(std::move(e.key));
+        }
     }
-    list_->clear();
-    list_->addItems(ordered);
-    if (now_current >= 0) list_->setCurrentRow(now_current, QItemSelectionModel::NoUpdate);
-    if (now_selected >= 0) list_->item(now_selected)->setSelected(true);
+    entries_->replace(std::move(ordered), std::move(keys));
+    QItemSelectionModel* selection = list_->selectionModel();
+    if (now_current >= 0) selection->setCurrentIndex(entries_->index(now_current), QItemSelectionModel::NoUpdate);
+    if (now_selected >= 0) selection->select(entries_->index(now_selected), QItemSelectionModel::Select);
 }
 
-int ListBox::list_count() const { return list_->count(); }
+int ListBox::list_count() const { return entries_->count(); }
 
 std::string ListBox::list(int i) const {
-    if (i < 0 || i >= list_->count()) return {};
-    return list_->item(i)->text().toStdString();
+    if (i < 0 || i >= entries_->count()) return {};
+    return entries_->text(i).toStdString();
 }
 
 int ListBox::list_index() const {
-    auto selected = list_->selectedItems();
-    return selected.isEmpty() ? -1 : list_->row(selected.first());
+    const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void ListBox::set_list_index(int i) {
-    if (i < 0 || i >= list_->count()) {
-        list_->clearSelection();
-        list_->setCurrentRow(-1);
+    QItemSelectionModel* selection = list_->selectionModel();
+    if (i < 0 || i >= entries_->count()) {
+        selection->clearSelection();
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
-        list_->setCurrentRow(i);
+        selection->setCurrentIndex(entries_->index(i), QItemSelectionModel::ClearAndSelect);
     }
 }
 
@@ -651,8 +708,8 @@ void ListBox::set_font(const FontSpec& font) {
 
 void ListBox::double_click_entry(int i) {
     QPoint at;
-    if (i >= 0 && i < list_->count()) {
-        at = list_->visualItemRect(list_->item(i)).center();
+    if (i >= 0 && i < entries_->count()) {
+        at = list_->visualRect(entries_->index(i)).center();
     } else {
         at = QPoint(list_->viewport()->width() / 2, list_->viewport()->height() - 2);
     }

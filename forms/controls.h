@@ -23,7 +23,7 @@
 #include "forms/types.h"
 
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -313,17 +313,20 @@ public:
     int list_index() const;
     void set_list_index(int i);
     void set_font(const FontSpec& font);
-    QListWidget* list_widget() const { return list_; }
+    QListView* list_view() const { return list_; }
     // Double-clicks the entry at position i as a person would.
     void double_click_entry(int i);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    class Entries;
+
 protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    QListWidget* list_;
+    QListView* list_;
+    Entries* entries_;
     bool sorted_;
     FontSpec font_;
 };

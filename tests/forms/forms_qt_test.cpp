@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
@@ -336,14 +337,15 @@ TEST_F(FormsTest, AddingToASortedListKeepsTheSelectionAndTheCurrentEntry) {
     ListBox& names = form->list_box("names");
     names.add_items({"Carla", "bob", "Dmitri"});
     names.set_list_index(1);
-    names.list_widget()->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+    QListView* view = names.list_view();
+    view->selectionModel()->setCurrentIndex(view->model()->index(2, 0), QItemSelectionModel::NoUpdate);
     ASSERT_EQ(names.list(names.list_index()), "Carla");
     names.add_items({"Zed", "Ann", "Bea"});
     ASSERT_EQ(names.list_count(), 6);
     ASSERT_GE(names.list_index(), 0);
     EXPECT_EQ(names.list(names.list_index()), "Carla");
-    EXPECT_EQ(names.list(names.list_widget()->currentRow()), "Dmitri");
-    EXPECT_EQ(names.list_widget()->selectedItems().size(), 1);
+    EXPECT_EQ(names.list(view->currentIndex().row()), "Dmitri");
+    EXPECT_EQ(view->selectionModel()->selectedIndexes().size(), 1);
 }
 
 // Return and the keypad's Enter press the button that has the focus, as Space

@@ -1,5 +1,4 @@
 // Start-up, sign-in, welcome and farewell, driven as a player drives them.
-#include <QListWidget>
 #include <sys/stat.h>
 
 #include "deadline.h"
