@@ -1,24 +1,42 @@
 // Plays the game's sound cues through the real sound service and checks, in a
 // recording of what the audio server mixed, that every cue was heard whole and
-// on time. Run by tools/sound-check, which starts a private audio server with a
-// null sink and hands over its monitor and a way to stop and start the server:
+// on time. Run by tools/sound-check, once per audio server, which starts a
+// private server with a null sink and hands over its monitor and a way to stop
+// and start the server and to list its streams:
 //
-//   quorbit_sound_check --monitor SOURCE --server-control COMMAND [--phases LIST]
-//                       [--paplay FOLDER]
+//   quorbit_sound_check --server NAME --monitor SOURCE --server-control COMMAND
+//                       --files FOLDER [--piece-ms N] [--phases LIST] [--paplay]
 //
-// COMMAND is run through the shell with "start" or "stop" appended.
-// LIST names the phases, comma separated, in the order given:
+// NAME labels the results (pulseaudio, pipewire). COMMAND is run through the
+// shell with "start", "stop" or "streams" appended; "streams" prints the name
+// of each stream playing into the server, one per line. FOLDER receives copies
+// of the cues for paplay. N is the size in ms of the pieces the monitor is
+// recorded in (10 by default): the finer, the finer the start of a sound is
+// timed. LIST names the phases, comma separated, in the order given:
 //   late   the service plays before any server is there, then the server starts
-//   each   each of the eighteen cues once, spaced
+//   each   a fresh service plays each of the eighteen cues once, spaced: each
+//          play is its cue's first
 //   tutor  the puzzle tutorial's cues at its real timer ticks
 //   burst  one cue fifty times, 100 ms apart
+//   leak   one cue three times 1 ms apart, a hundred times over; after a quiet
+//          while the server's streams are counted, paplay plays the cue, and
+//          the service plays a few cues more
 //   back   the server stops and starts again in the middle of the session
-// The default runs them all, in that order, on one sound service.
-// --paplay plays through paplay from copies of the cues in FOLDER instead: a
-// check of the recording chain itself.
+//   floor  the server's own floor: each cue waits whole in a corked stream of
+//          this program's and a play only uncorks it; no client can start a
+//          sound sooner on this server
+// The default runs them all, in that order, on one sound service (the phase
+// each starts a new one).
+// --paplay plays through paplay from the copies instead: a check of the
+// recording chain itself.
+//
+// The exit status is 0 when all is well, 1 when not, 3 when the only fault is
+// one or two plays late or cut short (a busy machine can do that; the caller
+// may run the check once more), 2 when the check itself could not go on.
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
+
+#include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,11 +50,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,10 +69,22 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int RATE = 22050;
-constexpr double LATE_MS = 30;         // a cue must start this soon after it is asked
+constexpr double LATE_MS = 30;             // a cue must start this soon after it is asked
 constexpr double SHORT_TOLERANCE_MS = 25;  // how much of its end a cue may lose to block edges
-constexpr int BLOCK = RATE / 100;      // 10 ms blocks for the presence analysis
-constexpr double SIGNIFICANT_RMS = 60; // a block of a cue with less than this is near silence
+constexpr int BLOCK = RATE / 100;          // 10 ms blocks for the presence analysis
+constexpr double SIGNIFICANT_RMS = 60;     // a block of a cue with less than this is near silence
+// The start of a play, asked to sound at once: the 95th percentile of all
+// plays within this, their median within the next.
+constexpr double TARGET_P95_MS = 15;
+constexpr double TARGET_MEDIAN_MS = 10;
+// Where the server itself cannot start a prepared sound that soon, the
+// service is held to the server's floor plus this.
+constexpr double FLOOR_MARGIN_MS = 5;
+constexpr double WAIT_LIMIT_MS = 20;  // the longest play() may take
+constexpr double PAPLAY_START_MS = 100;  // more time paplay is given to start a sound
+constexpr int FLOOR_PLAYS = 30;
+constexpr int LEAK_ROUNDS = 100;
+constexpr double LEAK_ROUND_MS = 50;  // the cue, asked thrice, is asked again while it sounds
 
 double ms_since(SteadyClock::time_point origin, SteadyClock::time_point t) {
     return std::chrono::duration<double, std::milli>(t - origin).count();
@@ -63,11 +95,14 @@ double ms_since(SteadyClock::time_point origin, SteadyClock::time_point t) {
 struct Cue {
     std::string name;
     std::vector<float> samples;
+    QByteArray bytes;      // the samples as the file holds them
     int sound_length = 0;  // up to the last sample that is not near silence
+    float peak = 0;
     double length_ms() const { return sound_length * 1000.0 / RATE; }
 };
 
 const auto& CUE_NAMES = quorbit::SOUND_FILES;
+constexpr int CUE_COUNT = int(std::size(quorbit::SOUND_FILES));
 
 // The samples the game would play for this name: the working folder's file
 // first, else the built-in one. Only 16-bit mono PCM at RATE is expected.
@@ -86,6 +121,7 @@ bool load_cue(const std::string& name, Cue& cue, std::string& error) {
         error = name + ": expected 16-bit mono PCM at 22050 Hz";
         return false;
     }
+    cue.bytes = pcm.samples;
     cue.samples.resize(std::size_t(pcm.samples.size() / 2));
     for (std::size_t i = 0; i < cue.samples.size(); ++i) {
         auto u = reinterpret_cast<const unsigned char*>(pcm.samples.constData() + 2 * i);
@@ -97,9 +133,40 @@ bool load_cue(const std::string& name, Cue& cue, std::string& error) {
     }
     cue.name = name;
     cue.sound_length = 0;
-    for (std::size_t i = 0; i < cue.samples.size(); ++i)
+    for (std::size_t i = 0; i < cue.samples.size(); ++i) {
         if (std::fabs(cue.samples[i]) > 64) cue.sound_length = int(i) + 1;
+        cue.peak = std::max(cue.peak, std::fabs(cue.samples[i]));
+    }
     return true;
+}
+
+// A copy of the cue for paplay, at the game's level of -3 dB of the file.
+bool write_copy(const Cue& cue, const std::string& folder) {
+    QFile file(QString::fromStdString(folder + "/" + cue.name));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    auto u32 = [](QByteArray& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.append(char((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [](QByteArray& out, std::uint32_t v) {
+        out.append(char(v & 0xff));
+        out.append(char((v >> 8) & 0xff));
+    };
+    const std::uint32_t data = std::uint32_t(cue.samples.size() * 2);
+    QByteArray out("RIFF");
+    u32(out, 36 + data);
+    out.append("WAVEfmt ");
+    u32(out, 16);
+    u16(out, 1);  // PCM
+    u16(out, 1);  // mono
+    u32(out, RATE);
+    u32(out, RATE * 2);
+    u16(out, 2);
+    u16(out, 16);
+    out.append("data");
+    u32(out, data);
+    const double level = std::pow(10.0, -3.0 / 20);
+    for (float x : cue.samples) u16(out, std::uint16_t(std::int16_t(std::lround(x * level))));
+    return file.write(out) == out.size();
 }
 
 // ------------------------------------------------------------------ the recorder
@@ -108,7 +175,7 @@ bool load_cue(const std::string& name, Cue& cue, std::string& error) {
 // a sample's position maps onto the steady clock of the requests.
 class Recorder {
 public:
-    bool start(const std::string& monitor, std::string& error) {
+    bool start(const std::string& monitor, int piece_ms, std::string& error) {
         int fds[2];
         if (pipe(fds) != 0) {
             error = "no pipe";
@@ -124,8 +191,9 @@ public:
             close(fds[0]);
             close(fds[1]);
             std::string device = "--device=" + monitor;
+            std::string latency = "--latency-msec=" + std::to_string(piece_ms);
             execlp("parec", "parec", device.c_str(), "--raw", "--format=s16le", "--rate=22050", "--channels=1",
-                   "--latency-msec=10", "--client-name=quorbit-sound-check", static_cast<char*>(nullptr));
+                   latency.c_str(), "--client-name=quorbit-sound-check", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -208,6 +276,36 @@ private:
 
 // ------------------------------------------------------------------ playing
 
+// Runs a program and waits for it up to a limit; its exit status, or -1 when
+// it could not run or had to be stopped.
+// Its output goes to the file named.
+int run_program(std::vector<std::string> args, double limit_ms, const std::string& output) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (FILE* out = std::fopen(output.c_str(), "w")) {
+            dup2(fileno(out), 1);
+            dup2(fileno(out), 2);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid < 0) return -1;
+    auto deadline = SteadyClock::now() + std::chrono::microseconds(std::int64_t(limit_ms * 1000));
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (SteadyClock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // The recording chain on its own: each cue played by paplay from a file.
 class PaplayPlayer : public forms::SoundPlayer {
 public:
@@ -219,6 +317,10 @@ public:
         std::string path = folder_ + "/" + file_name;
         pid_t pid = fork();
         if (pid == 0) {
+            // It complains when no server is there: the recording tells.
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
             execlp("paplay", "paplay", path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -231,20 +333,142 @@ private:
     std::vector<pid_t> children_;
 };
 
+// The server's floor: every cue waits whole on the server in a corked stream
+// at full level, and a play only uncorks it (and puts the next one in place).
+// No client can start a sound sooner on this server.
+class PreparedPlayer : public forms::SoundPlayer {
+public:
+    explicit PreparedPlayer(const std::vector<Cue>& cues) : cues_(cues) {}
+
+    ~PreparedPlayer() override {
+        if (!loop_) return;
+        pa_threaded_mainloop_lock(loop_);
+        for (pa_stream* stream : streams_) {
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            if (pa_stream_get_state(stream) == PA_STREAM_READY) pa_stream_disconnect(stream);
+            pa_stream_unref(stream);
+        }
+        if (context_) {
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+        }
+        pa_threaded_mainloop_unlock(loop_);
+        pa_threaded_mainloop_stop(loop_);
+        pa_threaded_mainloop_free(loop_);
+    }
+
+    // Connects and puts every cue in place; false when the server would not.
+    bool start(std::string& error) {
+        loop_ = pa_threaded_mainloop_new();
+        if (!loop_ || pa_threaded_mainloop_start(loop_) < 0) {
+            error = "no PulseAudio main loop";
+            return false;
+        }
+        pa_threaded_mainloop_lock(loop_);
+        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "quorbit-sound-check-floor");
+        pa_context_set_state_callback(
+            context_, [](pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
+            loop_);
+        bool ok = pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+        while (ok) {
+            pa_context_state_t state = pa_context_get_state(context_);
+            if (state == PA_CONTEXT_READY) break;
+            if (!PA_CONTEXT_IS_GOOD(state)) ok = false;
+            else pa_threaded_mainloop_wait(loop_);
+        }
+        if (ok)
+            for (const Cue& cue : cues_) prepare(cue);
+        while (ok && prepared_ < int(cues_.size())) {
+            if (failed_) ok = false;
+            else pa_threaded_mainloop_wait(loop_);
+        }
+        pa_threaded_mainloop_unlock(loop_);
+        if (!ok) error = "the server refused the check's own streams";
+        return ok;
+    }
+
+    void play(const std::string& name) override {
+        pa_threaded_mainloop_lock(loop_);
+        auto waiting = waiting_.find(name);
+        if (waiting != waiting_.end()) {
+            pa_stream* stream = waiting->second;
+            waiting_.erase(waiting);
+            if (pa_operation* o = pa_stream_cork(stream, 0, nullptr, nullptr)) pa_operation_unref(o);
+            auto drained = [](pa_stream* s, int, void*) { pa_stream_disconnect(s); };
+            if (pa_operation* o = pa_stream_drain(stream, drained, nullptr)) pa_operation_unref(o);
+            for (const Cue& cue : cues_)
+                if (cue.name == name) prepare(cue);
+        }
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
+    void beep() override {}
+
+private:
+    void prepare(const Cue& cue) {
+        pa_sample_spec spec{PA_SAMPLE_S16LE, RATE, 1};
+        pa_stream* stream = pa_stream_new(context_, cue.name.c_str(), &spec, nullptr);
+        if (!stream) {
+            failed_ = true;
+            return;
+        }
+        streams_.push_back(stream);
+        cue_of_[stream] = &cue;
+        waiting_[cue.name] = stream;
+        pa_buffer_attr buffer;
+        buffer.maxlength = std::uint32_t(-1);
+        buffer.tlength = std::uint32_t(cue.bytes.size());
+        buffer.prebuf = std::uint32_t(-1);
+        buffer.minreq = std::uint32_t(-1);
+        buffer.fragsize = std::uint32_t(-1);
+        pa_stream_set_state_callback(
+            stream,
+            [](pa_stream* s, void* self) {
+                auto* player = static_cast<PreparedPlayer*>(self);
+                pa_stream_state_t state = pa_stream_get_state(s);
+                if (state == PA_STREAM_READY) {
+                    const QByteArray& bytes = player->cue_of_[s]->bytes;
+                    pa_stream_write(s, bytes.constData(), std::size_t(bytes.size()), nullptr, 0, PA_SEEK_RELATIVE);
+                    ++player->prepared_;
+                } else if (state == PA_STREAM_FAILED) {
+                    player->failed_ = true;
+                }
+                pa_threaded_mainloop_signal(player->loop_, 0);
+            },
+            this);
+        if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_START_CORKED, nullptr, nullptr) < 0)
+            failed_ = true;
+    }
+
+    const std::vector<Cue>& cues_;
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    std::vector<pa_stream*> streams_;
+    std::map<pa_stream*, const Cue*> cue_of_;
+    std::map<std::string, pa_stream*> waiting_;
+    int prepared_ = 0;
+    bool failed_ = false;
+};
+
 struct Play {
     std::string phase;
     int cue = 0;
     SteadyClock::time_point asked;
-    double call_ms = 0;     // how long play() took to return
+    double call_ms = 0;  // how long play() took to return
     bool expect_heard = true;
+    bool first = false;  // the first play of its cue by a fresh service
+    bool floor = false;  // played by the check's own prepared streams
     // Found in the recording:
     bool found = false;
     double latency_ms = 0;
-    long onset = 0;         // sample position in the segment's recording
+    long onset = 0;  // sample position in the segment's recording
     double gain = 0;
     double heard_ms = 0;
     double expected_ms = 0;
     long clipped = 0;
+    bool alone = false;     // no other play sounds while it does
+    double peak_ratio = 0;  // its recorded peak over the file's, where alone
     bool on_time = false;
     bool cut_short = false;
 };
@@ -280,7 +504,7 @@ struct Step {
 };
 
 int cue_index(const std::string& name) {
-    for (int i = 0; i < int(std::size(CUE_NAMES)); ++i)
+    for (int i = 0; i < CUE_COUNT; ++i)
         if (name == CUE_NAMES[i]) return i;
     std::abort();
 }
@@ -318,10 +542,43 @@ std::vector<Step> tutorial_schedule() {
     return steps;
 }
 
+// Every cue once, each after the one before has rung out.
+std::vector<Step> each_schedule(const std::vector<Cue>& cues) {
+    std::vector<Step> steps;
+    double at = 0;
+    for (int i = 0; i < int(cues.size()); ++i) {
+        steps.push_back({at, i});
+        at += cues[std::size_t(i)].length_ms() + 300;
+    }
+    return steps;
+}
+
+// The median and the 95th percentile (nearest rank) of some figures.
+struct Spread {
+    std::size_t count = 0;
+    double median = 0, p95 = 0;
+};
+
+Spread spread(std::vector<double> v) {
+    Spread s;
+    s.count = v.size();
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    s.p95 = v[std::size_t(std::ceil(0.95 * double(n))) - 1];
+    return s;
+}
+
+struct Options {
+    std::string server = "server", monitor, control, files;
+    int piece_ms = 10;
+    bool paplay = false;
+};
+
 class Check {
 public:
-    Check(std::vector<Cue> cues, std::string monitor, std::string control)
-        : cues_(std::move(cues)), monitor_(std::move(monitor)), control_(std::move(control)) {}
+    Check(std::vector<Cue> cues, Options options) : cues_(std::move(cues)), options_(std::move(options)) {}
 
     bool run(const std::vector<std::string>& phases) {
         // As in the game, the service starts with the program, a while before
@@ -336,7 +593,9 @@ public:
             else if (phase == "each") ok = each();
             else if (phase == "tutor") ok = tutor();
             else if (phase == "burst") ok = burst();
+            else if (phase == "leak") ok = leak();
             else if (phase == "back") ok = back();
+            else if (phase == "floor") ok = floor();
             else {
                 std::cerr << "sound-check: no phase " << phase << "\n";
                 return false;
@@ -351,21 +610,15 @@ public:
 private:
     forms::SoundPlayer& player() {
         if (!player_) {
-            if (!chain_folder_.empty()) player_ = std::make_unique<PaplayPlayer>(chain_folder_);
+            if (options_.paplay) player_ = std::make_unique<PaplayPlayer>(options_.files);
             else player_ = forms::real_services().sound;
+            played_by_service_.clear();
         }
         return *player_;
     }
 
-public:
-    // Plays through paplay instead of the game's service, from copies of the cues here.
-    void use_paplay(std::string folder) { chain_folder_ = std::move(folder); }
-
-private:
-    std::string chain_folder_;
-
     bool server(const char* what) {
-        std::string command = control_ + " " + what;
+        std::string command = options_.control + " " + what;
         if (std::system(command.c_str()) != 0) {
             std::cerr << "sound-check: the server would not " << what << "\n";
             return false;
@@ -373,31 +626,44 @@ private:
         return true;
     }
 
-    void play(const std::string& phase, int cue, bool expect_heard = true) {
+    // Asks for a cue and times the call.
+    double timed_play(forms::SoundPlayer& through, int cue) {
+        auto asked = SteadyClock::now();
+        through.play(cues_[std::size_t(cue)].name);
+        double ms = ms_since(asked, SteadyClock::now());
+        if (&through == player_.get()) max_call_ms_ = std::max(max_call_ms_, ms);
+        return ms;
+    }
+
+    void play(const std::string& phase, int cue, bool expect_heard = true, forms::SoundPlayer* through = nullptr) {
         Play p;
         p.phase = phase;
         p.cue = cue;
         p.expect_heard = expect_heard;
+        p.floor = through != nullptr;
+        if (!through) {
+            through = &player();
+            p.first = expect_heard && played_by_service_.insert(cue).second;
+        }
         p.asked = SteadyClock::now();
-        player().play(cues_[std::size_t(cue)].name);
-        p.call_ms = ms_since(p.asked, SteadyClock::now());
-        max_call_ms_ = std::max(max_call_ms_, p.call_ms);
+        p.call_ms = timed_play(*through, cue);
         plays_.push_back(p);
         if (recorder_) segment_.plays.push_back(plays_.size() - 1);
     }
 
-    void run_schedule(const std::string& phase, const std::vector<Step>& steps) {
+    void run_schedule(const std::string& phase, const std::vector<Step>& steps,
+                      forms::SoundPlayer* through = nullptr) {
         auto start = SteadyClock::now() + std::chrono::milliseconds(100);
         for (const Step& s : steps) {
             wait_until(start + std::chrono::microseconds(std::int64_t(s.at_ms * 1000)));
-            play(phase, s.cue);
+            play(phase, s.cue, true, through);
         }
     }
 
     bool begin_recording() {
         recorder_ = std::make_unique<Recorder>();
         std::string error;
-        if (!recorder_->start(monitor_, error)) {
+        if (!recorder_->start(options_.monitor, options_.piece_ms, error)) {
             std::cerr << "sound-check: " << error << "\n";
             recorder_.reset();
             return false;
@@ -426,15 +692,15 @@ private:
         segment_ = Segment{};
     }
 
+    // A fresh service: each of its plays here is its cue's first.
     bool each() {
+        player_.reset();
+        player();
+        // The game's first cue comes a while after its start, once the first
+        // window is up.
+        wait_ms(1000);
         if (!begin_recording()) return false;
-        std::vector<Step> steps;
-        double at = 0;
-        for (int i = 0; i < int(cues_.size()); ++i) {
-            steps.push_back({at, i});
-            at += cues_[std::size_t(i)].length_ms() + 300;
-        }
-        run_schedule("each", steps);
+        run_schedule("each", each_schedule(cues_));
         end_recording();
         return true;
     }
@@ -452,6 +718,62 @@ private:
         for (int i = 0; i < 50; ++i) steps.push_back({100.0 * i, cue_index("laserppt.wav")});
         run_schedule("restarts", steps);
         end_recording();
+        return true;
+    }
+
+    // A cue asked in quick succession, over and over, must leave no streams
+    // behind on the server: the service may keep one waiting per cue, no more,
+    // and other programs must still get theirs.
+    bool leak() {
+        const int cue = cue_index("pop.wav");
+        auto start = SteadyClock::now() + std::chrono::milliseconds(100);
+        for (int round = 0; round < LEAK_ROUNDS; ++round)
+            for (int k = 0; k < 3; ++k) {
+                wait_until(start + std::chrono::microseconds(std::int64_t((round * LEAK_ROUND_MS + k) * 1000)));
+                timed_play(player(), cue);
+            }
+        wait_ms(3000);
+        FILE* list = popen((options_.control + " streams").c_str(), "r");
+        if (!list) return false;
+        std::map<std::string, int> per_name;
+        char line[512];
+        while (std::fgets(line, sizeof line, list)) {
+            std::string name(line);
+            while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+            ++per_name[name];
+            ++streams_after_leak_;
+        }
+        if (pclose(list) != 0) {
+            std::cerr << "sound-check: the server's streams could not be listed\n";
+            return false;
+        }
+        // Beyond one per cue, by count and by name where the names are the cues'.
+        int repeated = 0;
+        for (const auto& [name, count] : per_name)
+            for (const Cue& c : cues_)
+                if (c.name == name) repeated += count - 1;
+        left_over_ = std::max({0, streams_after_leak_ - CUE_COUNT, repeated});
+        leak_checked_ = true;
+        std::string said = options_.files + "/paplay.txt";
+        paplay_status_ = run_program({"paplay", options_.files + "/" + cues_[std::size_t(cue)].name}, 10000, said);
+        QFile said_file(QString::fromStdString(said));
+        if (said_file.open(QIODevice::ReadOnly)) paplay_said_ = said_file.readAll().trimmed().toStdString();
+        // The service itself still plays, if the server still records.
+        std::string error;
+        if (!can_record(error)) {
+            recording_after_leak_ = error;
+            return true;
+        }
+        if (!begin_recording()) return false;
+        heard_plays("after leak");
+        end_recording();
+        return true;
+    }
+
+    bool can_record(std::string& error) {
+        Recorder probe;
+        if (!probe.start(options_.monitor, options_.piece_ms, error)) return false;
+        probe.stop();
         return true;
     }
 
@@ -498,16 +820,42 @@ private:
         return true;
     }
 
+    bool floor() {
+        PreparedPlayer prepared(cues_);
+        std::string error;
+        if (!prepared.start(error)) {
+            std::cout << "the server's floor is not known: " << error << "\n";
+            return true;
+        }
+        wait_ms(300);
+        if (!begin_recording()) return false;
+        // The short cues, each rung out before the next: how soon a sound
+        // starts does not depend on the cue.
+        std::vector<Step> steps;
+        const char* shortest[] = {"type.wav", "pop.wav", "drop2.wav", "laserppt.wav", "Musica.wav"};
+        for (int i = 0; i < FLOOR_PLAYS; ++i) steps.push_back({300.0 * i, cue_index(shortest[i % 5])});
+        run_schedule("server floor", steps, &prepared);
+        end_recording();
+        return true;
+    }
+
     void analyse(Segment& segment);
 
     std::vector<Cue> cues_;
-    std::string monitor_, control_;
+    Options options_;
     std::unique_ptr<forms::SoundPlayer> player_;
+    std::set<int> played_by_service_;
     std::vector<Play> plays_;
     std::unique_ptr<Recorder> recorder_;
     Segment segment_;
     std::vector<Segment> segments_;
     double max_call_ms_ = 0;
+    bool leak_checked_ = false;
+    int streams_after_leak_ = 0;
+    int left_over_ = 0;
+    int paplay_status_ = 0;
+    std::string paplay_said_;
+    std::string recording_after_leak_;  // why the server could not be recorded then
 };
 
 // Solves the small system (A + ridge) x = b in place (A is n x n, row major).
@@ -546,6 +894,7 @@ void Check::analyse(Segment& seg) {
     const std::vector<float>& rec = seg.recording;
     const long total = long(rec.size());
     std::vector<float> residual = rec;
+    std::map<int, long> last_onset;  // of each cue, found so far
     for (std::size_t k = 0; k < seg.plays.size(); ++k) {
         Play& p = plays_[seg.plays[k]];
         const Cue& cue = cues_[std::size_t(p.cue)];
@@ -558,6 +907,9 @@ void Check::analyse(Segment& seg) {
                 break;
             }
         long from = std::max(0L, long(asked) - RATE * 60 / 1000);
+        // Nor does it start before the previous play of the same cue.
+        if (auto last = last_onset.find(p.cue); last != last_onset.end())
+            from = std::max(from, last->second + RATE / 100);
         long to = long(std::min(asked + RATE * 0.5, next_same + RATE * 0.02));
         int first = 0;
         while (first < cue.sound_length && std::fabs(cue.samples[std::size_t(first)]) <= 64) ++first;
@@ -636,9 +988,9 @@ void Check::analyse(Segment& seg) {
             }
             p.found = true;
             p.onset = from + best_at;
+            last_onset[p.cue] = p.onset;
             p.gain = gain[std::size_t(best_at)];
             p.latency_ms = ms_since(p.asked, seg.mixed(p.onset));
-            p.on_time = p.latency_ms <= LATE_MS;
             for (std::size_t i = 0; i < cue.samples.size() && p.onset + long(i) < total; ++i)
                 residual[std::size_t(p.onset) + i] -= float(p.gain) * cue.samples[i];
         }
@@ -700,6 +1052,20 @@ void Check::analyse(Segment& seg) {
         Play& p = plays_[idx];
         if (!p.found) continue;
         const Cue& cue = cues_[std::size_t(p.cue)];
+        // Its level, where no other play sounds with it: the recorded peak
+        // against the file's.
+        long end = std::min(total, p.onset + long(cue.sound_length));
+        p.alone = end > p.onset;
+        for (std::size_t other : seg.plays)
+            if (other != idx && plays_[other].found &&
+                plays_[other].onset < end + RATE / 20 &&
+                plays_[other].onset + long(cues_[std::size_t(plays_[other].cue)].sound_length) + RATE / 20 > p.onset)
+                p.alone = false;
+        if (p.alone) {
+            float peak = 0;
+            for (long i = p.onset; i < end; ++i) peak = std::max(peak, std::fabs(rec[std::size_t(i)]));
+            p.peak_ratio = peak / cue.peak;
+        }
         long heard = missing_from[idx] < 0 ? cue.sound_length : std::min<long>(missing_from[idx], cue.sound_length);
         p.heard_ms = heard * 1000.0 / RATE;
         // A later request of the same cue may end this one: it is owed up to there.
@@ -716,20 +1082,48 @@ void Check::analyse(Segment& seg) {
     }
 }
 
+
+double decibels(double ratio) { return ratio > 0 ? 20 * std::log10(ratio) : -99; }
+
 int Check::report() {
     for (auto& seg : segments_) analyse(seg);
-    std::cout << "A play is heard when its sound starts within " << LATE_MS
+    std::vector<double> all, first, floor, levels, floor_levels;
+    for (const Play& p : plays_) {
+        if (!p.expect_heard || !p.found) continue;
+        (p.floor ? floor : all).push_back(p.latency_ms);
+        if (p.first) first.push_back(p.latency_ms);
+        if (p.alone) (p.floor ? floor_levels : levels).push_back(p.peak_ratio);
+    }
+    const Spread all_spread = spread(all), first_spread = spread(first), floor_spread = spread(floor);
+    // The fixed target holds where the server itself can start a prepared
+    // sound well within it. Where it cannot (PipeWire's pulse service, waking
+    // a stream at the pace of the recording's pieces, may take longer than
+    // the target on its own), no client could meet it, and the service is held
+    // to the server's floor plus a margin instead. A play counts as late past
+    // LATE_MS, lifted by as much.
+    double p95_limit = TARGET_P95_MS, median_limit = TARGET_MEDIAN_MS;
+    const bool floor_known = floor_spread.count * 2 >= std::size_t(CUE_COUNT);
+    if (floor_known) {
+        p95_limit = std::max(p95_limit, floor_spread.p95 + FLOOR_MARGIN_MS);
+        median_limit = std::max(median_limit, floor_spread.median + FLOOR_MARGIN_MS);
+    }
+    const bool by_floor = p95_limit > TARGET_P95_MS || median_limit > TARGET_MEDIAN_MS;
+    // paplay starts a program, connects and makes a stream for each play.
+    const double late_ms = LATE_MS + (p95_limit - TARGET_P95_MS) + (options_.paplay ? PAPLAY_START_MS : 0);
+
+    std::cout << "A play is heard when its sound starts within " << std::lround(late_ms)
               << " ms of the request (start: when the server had mixed its first sample).\n"
                  "It is cut short when it stops more than "
               << SHORT_TOLERANCE_MS
               << " ms before it is owed: its whole file (up to the last sample above -54 dB),\n"
                  "or, where the same cue is asked again first, up to that request; the new one is owed whole.\n"
-                 "Different cues mix; clipping of the mix is counted apart and fails the check too.\n";
+                 "Different cues mix; clipping of the mix is counted apart and fails the check too.\n"
+                 "The plays of the server floor are the check's own, not the service's: they count apart.\n";
     std::cout << "phase            cue           asked ms  heard  late ms  heard ms / owed / file ms  clipped\n";
     int asked = 0, heard = 0, cut = 0;
     long clipped = 0;
     auto start = plays_.empty() ? SteadyClock::now() : plays_.front().asked;
-    for (const Play& p : plays_) {
+    for (Play& p : plays_) {
         const Cue& cue = cues_[std::size_t(p.cue)];
         char line[256];
         if (!p.expect_heard) {
@@ -738,10 +1132,13 @@ int Check::report() {
             std::cout << line;
             continue;
         }
-        ++asked;
+        p.on_time = p.latency_ms <= late_ms;
         bool ok = p.found && p.on_time;
-        if (ok) ++heard;
-        if (p.found && p.cut_short) ++cut;
+        if (!p.floor) {
+            ++asked;
+            if (ok) ++heard;
+            if (p.found && p.cut_short) ++cut;
+        }
         clipped += p.clipped;
         if (p.found)
             std::snprintf(line, sizeof line, "%-16s %-13s %8.0f  %-5s  %7.1f  %8.0f / %4.0f / %4.0f  %7ld%s\n",
@@ -753,25 +1150,102 @@ int Check::report() {
                           ms_since(start, p.asked));
         std::cout << line;
     }
-    std::printf("longest wait in play(): %.1f ms\n", max_call_ms_);
+
+    const bool wait_ok = options_.paplay || max_call_ms_ < WAIT_LIMIT_MS;
+    if (options_.paplay)
+        std::printf("longest wait in play(): %.2f ms (not judged: a program is started)\n", max_call_ms_);
+    else
+        std::printf("longest wait in play(): %.2f ms (limit %.0f ms)%s\n", max_call_ms_, WAIT_LIMIT_MS,
+                    wait_ok ? "" : "  TOO LONG");
     std::printf("clipped samples: %ld\n", clipped);
-    std::printf("heard %d of %d plays, %d cut short\n", heard, asked, cut);
+
+    std::printf("start of a sound after its request, ms (median, 95th percentile):\n");
+    auto show = [](const char* what, const Spread& s) {
+        if (s.count == 0) std::printf("  %-38s none heard\n", what);
+        else std::printf("  %-38s %5.1f  %5.1f  (%zu plays)\n", what, s.median, s.p95, s.count);
+    };
+    show("first plays of a fresh service", first_spread);
+    show("all plays of the service", all_spread);
+    if (floor_spread.count > 0) show("the server's floor (prepared streams)", floor_spread);
+    else std::printf("  the server's floor: not measured\n");
+    bool latency_ok = true;
+    if (options_.paplay) {
+        std::printf("  not judged: paplay starts a program for each play\n");
+    } else {
+        for (const Spread* s : {&first_spread, &all_spread})
+            if (s->count > 0 && (s->p95 > p95_limit || s->median >= median_limit)) latency_ok = false;
+        std::printf("  target: 95th percentile within %.1f ms, median under %.1f ms: %s\n", p95_limit, median_limit,
+                    latency_ok ? "met" : "NOT MET");
+        if (by_floor)
+            std::printf("  (the fixed target, %.0f and %.0f ms, is beyond what this server does for any client:\n"
+                        "   the service is held to the server's own floor plus %.0f ms)\n",
+                        TARGET_P95_MS, TARGET_MEDIAN_MS, FLOOR_MARGIN_MS);
+        else if (!floor_known)
+            std::printf("  (the fixed target: the server's floor was not measured)\n");
+    }
+
+    if (!levels.empty())
+        std::printf("level: %.1f dB, the recorded peak of a cue heard alone against its file's (median of %zu plays)\n",
+                    decibels(spread(levels).median), levels.size());
+    if (!floor_levels.empty())
+        std::printf("level of the check's own streams: %.1f dB (the recording chain itself)\n",
+                    decibels(spread(floor_levels).median));
+
+    bool leak_ok = true;
+    if (leak_checked_) {
+        std::printf("after the leak phase: %d streams on the server (one waiting per cue is right, up to %d): "
+                    "%d left over\n",
+                    streams_after_leak_, CUE_COUNT, left_over_);
+        if (paplay_status_ == 0) {
+            std::printf("paplay of a cue after the leak phase: played\n");
+        } else {
+            std::string why = paplay_status_ < 0 ? "it did not end" : "status " + std::to_string(paplay_status_);
+            if (!paplay_said_.empty()) why += ": " + paplay_said_;
+            std::printf("paplay of a cue after the leak phase: FAILED (%s)\n", why.c_str());
+            leak_ok = false;
+        }
+        if (!recording_after_leak_.empty()) {
+            std::printf("after the leak phase the server could not be recorded: %s\n", recording_after_leak_.c_str());
+            leak_ok = false;
+        }
+        if (left_over_ > 0) leak_ok = false;
+    }
+
+    const int faults = (asked - heard) + cut;
+    const bool rest_ok = clipped == 0 && wait_ok && leak_ok && latency_ok;
+    int status = faults == 0 && rest_ok ? 0 : 1;
+    if (rest_ok && faults <= 2 && faults > 0) {
+        std::printf("only fault: %d of %d plays not heard on time, %d cut short\n", asked - heard, asked, cut);
+        status = 3;
+    }
+    std::printf("%s: heard %d of %d plays, %d cut short, %d streams left over\n", options_.server.c_str(), heard,
+                asked, cut, left_over_);
     std::fflush(stdout);
-    bool ok = heard == asked && cut == 0 && clipped == 0 && max_call_ms_ < 20;
-    return ok ? 0 : 1;
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    std::string monitor, control, paplay_folder;
-    std::vector<std::string> phases = {"late", "each", "tutor", "burst", "back"};
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string key = argv[i], value = argv[i + 1];
-        if (key == "--monitor") monitor = value;
-        else if (key == "--server-control") control = value;
-        else if (key == "--paplay") paplay_folder = value;
+    Options options;
+    std::vector<std::string> phases = {"late", "each", "tutor", "burst", "leak", "back", "floor"};
+    for (int i = 1; i < argc; ++i) {
+        std::string key = argv[i];
+        if (key == "--paplay") {
+            options.paplay = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::cerr << "sound-check: " << key << " needs a value\n";
+            return 2;
+        }
+        std::string value = argv[++i];
+        if (key == "--server") options.server = value;
+        else if (key == "--monitor") options.monitor = value;
+        else if (key == "--server-control") options.control = value;
+        else if (key == "--files") options.files = value;
+        else if (key == "--piece-ms") options.piece_ms = std::max(1, std::atoi(value.c_str()));
         else if (key == "--phases") {
             phases.clear();
             std::stringstream list(value);
@@ -782,8 +1256,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (monitor.empty() || control.empty()) {
-        std::cerr << "usage: quorbit_sound_check --monitor SOURCE --server-control COMMAND [--phases LIST]\n";
+    if (options.monitor.empty() || options.control.empty() || options.files.empty()) {
+        std::cerr << "usage: quorbit_sound_check --server NAME --monitor SOURCE --server-control COMMAND\n"
+                     "                           --files FOLDER [--piece-ms N] [--phases LIST] [--paplay]\n";
         return 2;
     }
     std::vector<Cue> cues;
@@ -796,15 +1271,12 @@ int main(int argc, char** argv) {
         }
         cues.push_back(std::move(cue));
     }
-    if (!paplay_folder.empty()) {
-        for (const char* name : CUE_NAMES) {
-            QString local = QString::fromLatin1(name);
-            QFile::copy(QFileInfo::exists(local) ? local : QStringLiteral(":/sounds/") + local,
-                        QString::fromStdString(paplay_folder) + QLatin1Char('/') + local);
+    for (const Cue& cue : cues)
+        if (!write_copy(cue, options.files)) {
+            std::cerr << "sound-check: cannot write a copy of " << cue.name << " in " << options.files << "\n";
+            return 2;
         }
-    }
-    Check check(std::move(cues), monitor, control);
-    if (!paplay_folder.empty()) check.use_paplay(paplay_folder);
+    Check check(std::move(cues), options);
     if (!check.run(phases)) return 2;
     return check.report();
 }
