@@ -6,6 +6,10 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cmath>
 #include <cstring>
 
 namespace forms {
@@ -63,10 +67,56 @@ bool parse_wav(const QByteArray& bytes, PcmSound& sound) {
     return false;
 }
 
-PulseSoundPlayer::PulseSoundPlayer() {
+bool read_sound(const std::string& file_name, PcmSound& sound) {
+    QString name = QString::fromStdString(file_name);
+    if (QFileInfo(name).isFile()) {
+        QFile local(name);
+        if (local.open(QIODevice::ReadOnly) && parse_wav(local.readAll(), sound)) return true;
+    }
+    QFile built_in(QStringLiteral(":/sounds/") + name);
+    sound = PcmSound{};
+    return built_in.open(QIODevice::ReadOnly) && parse_wav(built_in.readAll(), sound);
+}
+
+namespace {
+
+// The level is in the samples themselves: a server may set a stream's volume
+// to one it remembers for the program, whatever the program asks.
+void scale_to_level(PcmSound& sound) {
+    char* p = sound.samples.data();
+    if (sound.bits == 16) {
+        for (qsizetype i = 0; i + 1 < sound.samples.size(); i += 2) {
+            auto u = reinterpret_cast<unsigned char*>(p + i);
+            auto v = std::int16_t(u[0] | (u[1] << 8));
+            auto scaled = std::int16_t(std::lround(v * LEVEL));
+            u[0] = std::uint8_t(scaled & 0xff);
+            u[1] = std::uint8_t((scaled >> 8) & 0xff);
+        }
+    } else {
+        for (qsizetype i = 0; i < sound.samples.size(); ++i) {
+            auto u = reinterpret_cast<unsigned char*>(p + i);
+            *u = std::uint8_t(128 + std::lround((int(*u) - 128) * LEVEL));
+        }
+    }
+}
+
+}  // namespace
+
+PulseSoundPlayer::PulseSoundPlayer(const std::vector<std::string>& cues) {
+    for (const auto& cue : cues) sound(cue);
+    wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wake_fd_ < 0) return;
     loop_ = pa_threaded_mainloop_new();
     if (!loop_) return;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    wake_event_ = api->io_new(
+        api, wake_fd_, PA_IO_EVENT_INPUT,
+        [](pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self) {
+            static_cast<PulseSoundPlayer*>(self)->play_asked();
+        },
+        this);
     if (pa_threaded_mainloop_start(loop_) < 0) {
+        api->io_free(wake_event_);
         pa_threaded_mainloop_free(loop_);
         loop_ = nullptr;
         return;
@@ -77,13 +127,17 @@ PulseSoundPlayer::PulseSoundPlayer() {
 }
 
 PulseSoundPlayer::~PulseSoundPlayer() {
-    if (!loop_) return;
-    pa_threaded_mainloop_lock(loop_);
-    stopping_ = true;
-    drop_connection();
-    pa_threaded_mainloop_unlock(loop_);
-    pa_threaded_mainloop_stop(loop_);
-    pa_threaded_mainloop_free(loop_);
+    if (loop_) {
+        pa_threaded_mainloop_lock(loop_);
+        stopping_ = true;
+        drop_connection();
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+        api->io_free(wake_event_);
+        pa_threaded_mainloop_unlock(loop_);
+        pa_threaded_mainloop_stop(loop_);
+        pa_threaded_mainloop_free(loop_);
+    }
+    if (wake_fd_ >= 0) ::close(wake_fd_);
 }
 
 void PulseSoundPlayer::beep() { QApplication::beep(); }
@@ -103,14 +157,7 @@ void PulseSoundPlayer::connect() {
 }
 
 void PulseSoundPlayer::drop_connection() {
-    for (auto& [stream, cue] : cue_of_) {
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        if (pa_stream_get_state(stream) == PA_STREAM_READY) pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
-    }
-    cue_of_.clear();
-    playing_.clear();
-    waiting_.clear();
+    streams_.forget_all();
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
@@ -140,92 +187,78 @@ void PulseSoundPlayer::retry_later() {
         this);
 }
 
+// Connected: every cue known so far gets its waiting stream.
 void PulseSoundPlayer::on_context_state(pa_context* context, void* self) {
+    auto* player = static_cast<PulseSoundPlayer*>(self);
     pa_context_state_t state = pa_context_get_state(context);
-    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED)
-        static_cast<PulseSoundPlayer*>(self)->retry_later();
+    if (state == PA_CONTEXT_READY) {
+        for (const auto& [name, pcm] : player->sounds_)
+            if (!pcm.samples.isEmpty()) player->streams_.prepare(name);
+    } else if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+        player->retry_later();
+    }
 }
 
-// Ready: the whole cue goes to the server at once. A play drains at once; a
-// waiting play stays corked until asked.
 void PulseSoundPlayer::on_stream_state(pa_stream* stream, void* self) {
     auto* player = static_cast<PulseSoundPlayer*>(self);
-    if (pa_stream_get_state(stream) != PA_STREAM_READY) return;
-    auto cue = player->cue_of_.find(stream);
-    if (cue == player->cue_of_.end()) return;
-    const QByteArray& samples = player->sounds_[cue->second].samples;
-    pa_stream_write(stream, samples.constData(), std::size_t(samples.size()), nullptr, 0, PA_SEEK_RELATIVE);
-    if (pa_stream_is_corked(stream) == 1) return;
-    if (pa_operation* drain = pa_stream_drain(stream, on_drained, self)) pa_operation_unref(drain);
+    switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_READY: player->streams_.ready(stream); break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED: player->streams_.ended(stream); break;
+    default: break;
+    }
 }
 
-void PulseSoundPlayer::on_drained(pa_stream* stream, int, void*) {
-    if (pa_stream_get_state(stream) == PA_STREAM_READY) pa_stream_disconnect(stream);
+void PulseSoundPlayer::on_drained(pa_stream* stream, int, void* self) {
+    static_cast<PulseSoundPlayer*>(self)->streams_.drained(stream);
 }
 
 void PulseSoundPlayer::play(const std::string& file_name) {
     if (!loop_) return;
-    pa_threaded_mainloop_lock(loop_);
-    if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) start(file_name);
-    pa_threaded_mainloop_unlock(loop_);
+    {
+        std::lock_guard<std::mutex> lock(asked_mutex_);
+        asked_.push_back(file_name);
+    }
+    std::uint64_t one = 1;
+    if (::write(wake_fd_, &one, sizeof one) < 0) {
+        // The counter is full of wake-ups the service has not read yet: it
+        // will find this cue with them.
+    }
 }
 
-void PulseSoundPlayer::start(const std::string& name) {
-    auto sound = sounds_.find(name);
-    if (sound == sounds_.end()) {
+void PulseSoundPlayer::play_asked() {
+    std::uint64_t count;
+    if (::read(wake_fd_, &count, sizeof count) < 0) {
+        // Nothing to read: an earlier wake-up took this one's cues along.
+    }
+    std::vector<std::string> asked;
+    {
+        std::lock_guard<std::mutex> lock(asked_mutex_);
+        asked.swap(asked_);
+    }
+    if (!context_ || pa_context_get_state(context_) != PA_CONTEXT_READY) return;
+    for (const auto& name : asked)
+        if (!sound(name).samples.isEmpty()) streams_.play(name);
+}
+
+const PcmSound& PulseSoundPlayer::sound(const std::string& name) {
+    auto found = sounds_.find(name);
+    if (found == sounds_.end()) {
         PcmSound pcm;
-        if (!parse_wav(sound_file_bytes(name), pcm)) pcm = PcmSound{};
-        sound = sounds_.emplace(name, std::move(pcm)).first;
+        if (read_sound(name, pcm)) scale_to_level(pcm);
+        else pcm = PcmSound{};
+        found = sounds_.emplace(name, std::move(pcm)).first;
     }
-    if (sound->second.samples.isEmpty()) return;
-
-    // Streams that have ended are let go.
-    for (auto it = cue_of_.begin(); it != cue_of_.end();) {
-        pa_stream_state_t state = pa_stream_get_state(it->first);
-        if (state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED) {
-            ++it;
-            continue;
-        }
-        for (auto* table : {&playing_, &waiting_}) {
-            auto entry = table->find(it->second);
-            if (entry != table->end() && entry->second == it->first) table->erase(entry);
-        }
-        pa_stream_set_state_callback(it->first, nullptr, nullptr);
-        pa_stream_unref(it->first);
-        it = cue_of_.erase(it);
-    }
-    // The same cue still playing is cut; others play on.
-    if (auto older = playing_.find(name); older != playing_.end()) {
-        pa_stream_set_state_callback(older->second, nullptr, nullptr);
-        if (pa_stream_get_state(older->second) == PA_STREAM_READY) pa_stream_disconnect(older->second);
-        playing_.erase(older);
-    }
-    // The waiting play starts if the server has it whole; else a new one goes.
-    pa_stream* stream = nullptr;
-    if (auto waiting = waiting_.find(name); waiting != waiting_.end()) {
-        pa_stream* ready = waiting->second;
-        waiting_.erase(waiting);
-        if (pa_stream_get_state(ready) == PA_STREAM_READY) {
-            if (pa_operation* uncork = pa_stream_cork(ready, 0, nullptr, nullptr)) pa_operation_unref(uncork);
-            if (pa_operation* drain = pa_stream_drain(ready, on_drained, this)) pa_operation_unref(drain);
-            stream = ready;
-        } else {
-            pa_stream_set_state_callback(ready, nullptr, nullptr);
-            pa_stream_disconnect(ready);
-        }
-    }
-    if (!stream) stream = new_stream(name, false);
-    if (stream) playing_[name] = stream;
-    if (pa_stream* next = new_stream(name, true)) waiting_[name] = next;
+    return found->second;
 }
 
-pa_stream* PulseSoundPlayer::new_stream(const std::string& name, bool corked) {
-    const PcmSound& pcm = sounds_[name];
+PulseSoundPlayer::Stream PulseSoundPlayer::open(const std::string& cue, bool corked) {
+    const PcmSound& pcm = sound(cue);
     pa_sample_spec spec;
     spec.format = pcm.bits == 16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
     spec.rate = std::uint32_t(pcm.rate);
     spec.channels = std::uint8_t(pcm.channels);
-    pa_stream* stream = pa_stream_new(context_, name.c_str(), &spec, nullptr);
+    pa_stream* stream = pa_stream_new(context_, cue.c_str(), &spec, nullptr);
     if (!stream) return nullptr;
     pa_buffer_attr buffer;
     buffer.maxlength = std::uint32_t(-1);
@@ -233,18 +266,38 @@ pa_stream* PulseSoundPlayer::new_stream(const std::string& name, bool corked) {
     buffer.prebuf = std::uint32_t(-1);
     buffer.minreq = std::uint32_t(-1);
     buffer.fragsize = std::uint32_t(-1);
-    pa_cvolume volume;
-    pa_cvolume_set(&volume, spec.channels, pa_sw_volume_from_linear(LEVEL));
     pa_stream_set_state_callback(stream, on_stream_state, this);
-    cue_of_[stream] = name;
     auto flags = corked ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS;
-    if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, &volume, nullptr) < 0) {
+    if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
         pa_stream_set_state_callback(stream, nullptr, nullptr);
-        cue_of_.erase(stream);
         pa_stream_unref(stream);
         return nullptr;
     }
     return stream;
+}
+
+bool PulseSoundPlayer::fill(Stream stream, const std::string& cue, bool start_now) {
+    const QByteArray& samples = sound(cue).samples;
+    if (pa_stream_write(stream, samples.constData(), std::size_t(samples.size()), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        return false;
+    if (start_now) start(stream);
+    return true;
+}
+
+void PulseSoundPlayer::start(Stream stream) {
+    if (pa_stream_is_corked(stream) == 1)
+        if (pa_operation* uncork = pa_stream_cork(stream, 0, nullptr, nullptr)) pa_operation_unref(uncork);
+    if (pa_operation* drain = pa_stream_drain(stream, on_drained, this)) pa_operation_unref(drain);
+}
+
+void PulseSoundPlayer::close(Stream stream) {
+    if (pa_stream_get_state(stream) == PA_STREAM_READY) pa_stream_disconnect(stream);
+}
+
+void PulseSoundPlayer::release(Stream stream) {
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    close(stream);
+    pa_stream_unref(stream);
 }
 
 }  // namespace forms

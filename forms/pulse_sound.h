@@ -4,11 +4,15 @@
 
 #include <QByteArray>
 #include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
+#include "forms/cue_streams.h"
 #include "forms/services.h"
 
 struct pa_context;
+struct pa_io_event;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -27,45 +31,61 @@ struct PcmSound {
 };
 bool parse_wav(const QByteArray& bytes, PcmSound& sound);
 
+// The samples of a cue: the working folder's file of that name when it is a WAV
+// file this service can play, else the built-in one; false when neither is.
+bool read_sound(const std::string& file_name, PcmSound& sound);
+
 // Plays each cue whole, at once, mixed over whatever else is playing; a cue
 // asked again while it still plays starts over. Each play is a stream of its
 // own that holds the whole cue on the server, so nothing in this program has
-// to keep up with the sound card while it plays; after a cue's first play its
-// next one waits on the server, corked, and starts when asked. play() never waits: without an
-// audio server the cue is dropped, and the connection is tried again every
-// second, also after the server went away.
+// to keep up with the sound card while it plays. Each cue's next play waits on
+// the server, corked, and starts when asked: the cues named at construction
+// are read at once and made ready as soon as the server is there.
+//
+// play() never waits: it hands the cue to the service's own thread, which
+// talks to the server. Without an audio server the cue is dropped, and the
+// connection is tried again every second, also after the server went away.
 class PulseSoundPlayer : public SoundPlayer {
 public:
-    PulseSoundPlayer();
+    explicit PulseSoundPlayer(const std::vector<std::string>& cues = {});
     ~PulseSoundPlayer() override;
     PulseSoundPlayer(const PulseSoundPlayer&) = delete;
     PulseSoundPlayer& operator=(const PulseSoundPlayer&) = delete;
     void play(const std::string& file_name) override;
     void beep() override;
 
+    // What CueStreams asks of the server; run on the service's thread.
+    using Stream = pa_stream*;
+    Stream open(const std::string& cue, bool corked);
+    bool fill(Stream stream, const std::string& cue, bool start);
+    void start(Stream stream);
+    void close(Stream stream);
+    void release(Stream stream);
+
 private:
-    // Everything below runs with the main loop's lock held.
+    // Everything below runs on the service's thread, or with its lock held.
     void connect();
     void drop_connection();
-    void start(const std::string& name);
     void retry_later();
+    void play_asked();
+    const PcmSound& sound(const std::string& name);
     static void on_context_state(pa_context* context, void* self);
     static void on_stream_state(pa_stream* stream, void* self);
     static void on_drained(pa_stream* stream, int success, void* self);
 
-    pa_stream* new_stream(const std::string& name, bool corked);
-
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
+    pa_io_event* wake_event_ = nullptr;
+    int wake_fd_ = -1;
     bool retry_pending_ = false;
     bool stopping_ = false;
+    // Every cue's samples, at the level they are played.
     std::map<std::string, PcmSound> sounds_;
-    // Every stream, and the cue it plays.
-    std::map<pa_stream*, std::string> cue_of_;
-    // The latest play of each cue, and its next play waiting corked with the
-    // whole cue already on the server.
-    std::map<std::string, pa_stream*> playing_;
-    std::map<std::string, pa_stream*> waiting_;
+    CueStreams<PulseSoundPlayer> streams_{*this};
+
+    // The cues asked by play() and not yet started.
+    std::mutex asked_mutex_;
+    std::vector<std::string> asked_;
 };
 
 }  // namespace forms

@@ -36,11 +36,11 @@ void QtPrinter::end_document() {
     p.end();
 }
 
-Services real_services() {
+Services real_services(const std::vector<std::string>& sound_files) {
     Services s;
     s.clock = std::make_unique<SystemClock>();
     s.chance = std::make_unique<SeededChance>();
-    s.sound = std::make_unique<PulseSoundPlayer>();
+    s.sound = std::make_unique<PulseSoundPlayer>(sound_files);
     s.messages = std::make_unique<QtMessageResponder>();
     s.printer = std::make_unique<QtPrinter>([](const std::string& text) {
         QtMessageResponder().answer(MessageBox{text, "Print", Buttons::Ok, Icon::Information, Answer::Ok});

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "forms/context.h"
 
@@ -23,8 +25,9 @@ private:
     std::vector<std::string> lines_;
 };
 
-// The services of the real program.
-Services real_services();
+// The services of the real program; the sound service has the named cues
+// ready from the start.
+Services real_services(const std::vector<std::string>& sound_files = {});
 
 // Services that touch nothing outside: a clock moved by hand, sounds and
 // prints recorded, message boxes answered with their defaults.

@@ -115,6 +115,39 @@ TEST(SoundFiles, WavFilesThatCannotBePlayedAreRefused) {
     }
 }
 
+// A WAV file of a cue's name in the working folder that the service cannot
+// play leaves the cue as it is built in; one it can play replaces it.
+TEST(SoundFiles, ALocalFileThatCannotBePlayedLeavesTheBuiltInCue) {
+    InTemporaryFolder here;
+    PcmSound built_in;
+    ASSERT_TRUE(read_sound("pop.wav", built_in));
+    const QByteArray frames(16, '\x01');
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool replaces;
+    };
+    const Case cases[] = {
+        {"24-bit", wav(chunk("fmt ", format(1, 1, 22050, 24), 16) + chunk("data", frames, 16)), false},
+        {"floating point", wav(chunk("fmt ", format(3, 1, 22050, 32), 16) + chunk("data", frames, 16)), false},
+        {"extensible format", wav(chunk("fmt ", format(0xFFFE, 1, 22050, 16), 16) + chunk("data", frames, 16)), false},
+        {"not a WAV file", QByteArray("just text"), false},
+        {"16-bit PCM", wav(chunk("fmt ", format(1, 1, 22050, 16), 16) + chunk("data", frames, 16)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile local("pop.wav");
+        ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+        local.write(c.bytes);
+        local.close();
+        PcmSound sound;
+        ASSERT_TRUE(read_sound("pop.wav", sound));
+        EXPECT_EQ(sound.samples, c.replaces ? frames : built_in.samples);
+    }
+    PcmSound none;
+    EXPECT_FALSE(read_sound("no_such_cue.wav", none));
+}
+
 // Without an audio server every cue is dropped at once, the service keeps
 // trying in the background, and it ends cleanly.
 TEST(SoundService, LivesWithoutAnAudioServer) {
@@ -123,7 +156,7 @@ TEST(SoundService, LivesWithoutAnAudioServer) {
     QByteArray server = "unix:" + QDir::current().absoluteFilePath("no-server").toUtf8();
     setenv("PULSE_SERVER", server.constData(), 1);
     {
-        PulseSoundPlayer player;
+        PulseSoundPlayer player({quorbit::SOUND_FILES.begin(), quorbit::SOUND_FILES.end()});
         for (int round = 0; round < 3; ++round)
             for (const char* name : quorbit::SOUND_FILES) player.play(name);
         player.play("no_such_cue.wav");
