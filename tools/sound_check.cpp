@@ -581,8 +581,9 @@ public:
     Check(std::vector<Cue> cues, Options options) : cues_(std::move(cues)), options_(std::move(options)) {}
 
     bool run(const std::vector<std::string>& phases) {
-        // As in the game, the service starts with the program, a while before
-        // its first cue; only the phase "late" starts it without a server.
+        // As in the game, the service starts with the program, with every cue
+        // named, a while before its first cue; only the phase "late" starts it
+        // without a server.
         if (!phases.empty() && phases.front() != "late") {
             player();
             wait_ms(500);
@@ -611,7 +612,7 @@ private:
     forms::SoundPlayer& player() {
         if (!player_) {
             if (options_.paplay) player_ = std::make_unique<PaplayPlayer>(options_.files);
-            else player_ = forms::real_services().sound;
+            else player_ = forms::real_services({std::begin(CUE_NAMES), std::end(CUE_NAMES)}).sound;
             played_by_service_.clear();
         }
         return *player_;
