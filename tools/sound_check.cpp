@@ -78,11 +78,12 @@ constexpr double SIGNIFICANT_RMS = 60;     // a block of a cue with less than th
 constexpr double TARGET_P95_MS = 15;
 constexpr double TARGET_MEDIAN_MS = 10;
 // Where the server itself cannot start a prepared sound that soon, the
-// service is held to the server's floor plus this.
-constexpr double FLOOR_MARGIN_MS = 5;
+// service is held to the server's floor plus this: on PipeWire the floor's
+// own 95th percentile moves by some 3 ms from one run to the next.
+constexpr double FLOOR_MARGIN_MS = 8;
 constexpr double WAIT_LIMIT_MS = 20;  // the longest play() may take
 constexpr double PAPLAY_START_MS = 100;  // more time paplay is given to start a sound
-constexpr int FLOOR_PLAYS = 30;
+constexpr int FLOOR_PLAYS = 60;
 constexpr int LEAK_ROUNDS = 100;
 constexpr double LEAK_ROUND_MS = 50;  // the cue, asked thrice, is asked again while it sounds
 
@@ -834,7 +835,7 @@ private:
         // starts does not depend on the cue.
         std::vector<Step> steps;
         const char* shortest[] = {"type.wav", "pop.wav", "drop2.wav", "laserppt.wav", "Musica.wav"};
-        for (int i = 0; i < FLOOR_PLAYS; ++i) steps.push_back({300.0 * i, cue_index(shortest[i % 5])});
+        for (int i = 0; i < FLOOR_PLAYS; ++i) steps.push_back({250.0 * i, cue_index(shortest[i % 5])});
         run_schedule("server floor", steps, &prepared);
         end_recording();
         return true;
@@ -1069,11 +1070,15 @@ void Check::analyse(Segment& seg) {
         }
         long heard = missing_from[idx] < 0 ? cue.sound_length : std::min<long>(missing_from[idx], cue.sound_length);
         p.heard_ms = heard * 1000.0 / RATE;
-        // A later request of the same cue may end this one: it is owed up to there.
+        // A later request of the same cue may end this one: it is owed up to
+        // where the new play starts (each may start a server cycle sooner or
+        // later than the other), or, where that one was not heard, up to its
+        // request.
         double owed = cue.length_ms();
         for (std::size_t j = k + 1; j < seg.plays.size(); ++j)
-            if (plays_[seg.plays[j]].cue == p.cue) {
-                owed = std::min(owed, ms_since(p.asked, plays_[seg.plays[j]].asked));
+            if (const Play& next = plays_[seg.plays[j]]; next.cue == p.cue) {
+                double until = next.found ? (next.onset - p.onset) * 1000.0 / RATE : ms_since(p.asked, next.asked);
+                owed = std::min(owed, until);
                 break;
             }
         p.expected_ms = owed;
@@ -1096,28 +1101,30 @@ int Check::report() {
         if (p.alone) (p.floor ? floor_levels : levels).push_back(p.peak_ratio);
     }
     const Spread all_spread = spread(all), first_spread = spread(first), floor_spread = spread(floor);
-    // The fixed target holds where the server itself can start a prepared
-    // sound well within it. Where it cannot (PipeWire's pulse service, waking
-    // a stream at the pace of the recording's pieces, may take longer than
-    // the target on its own), no client could meet it, and the service is held
-    // to the server's floor plus a margin instead. A play counts as late past
-    // LATE_MS, lifted by as much.
+    // The fixed target holds where the server itself starts a prepared sound
+    // within it. Where it does not (PipeWire's pulse service runs its graph
+    // in cycles of about 21 ms here, and a stream woken between two cycles
+    // sounds only after the next one: 15 to 45 ms), no client can meet the
+    // target, and the service is held to the server's floor plus a margin
+    // instead. A play counts as late past LATE_MS, which is twice the target's
+    // 95th percentile, and past twice the lifted one then.
     double p95_limit = TARGET_P95_MS, median_limit = TARGET_MEDIAN_MS;
-    const bool floor_known = floor_spread.count * 2 >= std::size_t(CUE_COUNT);
-    if (floor_known) {
+    const bool floor_known = floor_spread.count * 2 >= std::size_t(FLOOR_PLAYS);
+    const bool by_floor =
+        floor_known && (floor_spread.p95 > TARGET_P95_MS || floor_spread.median >= TARGET_MEDIAN_MS);
+    if (by_floor) {
         p95_limit = std::max(p95_limit, floor_spread.p95 + FLOOR_MARGIN_MS);
         median_limit = std::max(median_limit, floor_spread.median + FLOOR_MARGIN_MS);
     }
-    const bool by_floor = p95_limit > TARGET_P95_MS || median_limit > TARGET_MEDIAN_MS;
     // paplay starts a program, connects and makes a stream for each play.
-    const double late_ms = LATE_MS + (p95_limit - TARGET_P95_MS) + (options_.paplay ? PAPLAY_START_MS : 0);
+    const double late_ms = LATE_MS * p95_limit / TARGET_P95_MS + (options_.paplay ? PAPLAY_START_MS : 0);
 
     std::cout << "A play is heard when its sound starts within " << std::lround(late_ms)
               << " ms of the request (start: when the server had mixed its first sample).\n"
                  "It is cut short when it stops more than "
               << SHORT_TOLERANCE_MS
               << " ms before it is owed: its whole file (up to the last sample above -54 dB),\n"
-                 "or, where the same cue is asked again first, up to that request; the new one is owed whole.\n"
+                 "or, where the same cue is asked again first, up to where the new play starts; the new one is owed whole.\n"
                  "Different cues mix; clipping of the mix is counted apart and fails the check too.\n"
                  "The plays of the server floor are the check's own, not the service's: they count apart.\n";
     std::cout << "phase            cue           asked ms  heard  late ms  heard ms / owed / file ms  clipped\n";
