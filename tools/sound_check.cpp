@@ -83,7 +83,7 @@ constexpr double TARGET_MEDIAN_MS = 10;
 constexpr double FLOOR_MARGIN_MS = 8;
 constexpr double WAIT_LIMIT_MS = 20;  // the longest play() may take
 constexpr double PAPLAY_START_MS = 100;  // more time paplay is given to start a sound
-constexpr int FLOOR_PLAYS = 60;
+constexpr int FLOOR_PLAYS = 100;
 constexpr int LEAK_ROUNDS = 100;
 constexpr double LEAK_ROUND_MS = 50;  // the cue, asked thrice, is asked again while it sounds
 
@@ -832,10 +832,15 @@ private:
         wait_ms(300);
         if (!begin_recording()) return false;
         // The short cues, each rung out before the next: how soon a sound
-        // starts does not depend on the cue.
+        // starts does not depend on the cue. The spacing varies, so that the
+        // requests fall all over the server's cycle.
         std::vector<Step> steps;
         const char* shortest[] = {"type.wav", "pop.wav", "drop2.wav", "laserppt.wav", "Musica.wav"};
-        for (int i = 0; i < FLOOR_PLAYS; ++i) steps.push_back({250.0 * i, cue_index(shortest[i % 5])});
+        double at = 0;
+        for (int i = 0; i < FLOOR_PLAYS; ++i) {
+            steps.push_back({at, cue_index(shortest[i % 5])});
+            at += 250 + (i * 37) % 23;
+        }
         run_schedule("server floor", steps, &prepared);
         end_recording();
         return true;
@@ -1071,14 +1076,14 @@ void Check::analyse(Segment& seg) {
         long heard = missing_from[idx] < 0 ? cue.sound_length : std::min<long>(missing_from[idx], cue.sound_length);
         p.heard_ms = heard * 1000.0 / RATE;
         // A later request of the same cue may end this one: it is owed up to
-        // where the new play starts (each may start a server cycle sooner or
-        // later than the other), or, where that one was not heard, up to its
-        // request.
+        // that request or up to where the new play starts, whichever comes
+        // first (on a server that works in cycles, the cut and the new start
+        // may fall a cycle apart, either way).
         double owed = cue.length_ms();
         for (std::size_t j = k + 1; j < seg.plays.size(); ++j)
             if (const Play& next = plays_[seg.plays[j]]; next.cue == p.cue) {
-                double until = next.found ? (next.onset - p.onset) * 1000.0 / RATE : ms_since(p.asked, next.asked);
-                owed = std::min(owed, until);
+                owed = std::min(owed, ms_since(p.asked, next.asked));
+                if (next.found) owed = std::min(owed, (next.onset - p.onset) * 1000.0 / RATE);
                 break;
             }
         p.expected_ms = owed;
@@ -1124,7 +1129,8 @@ int Check::report() {
                  "It is cut short when it stops more than "
               << SHORT_TOLERANCE_MS
               << " ms before it is owed: its whole file (up to the last sample above -54 dB),\n"
-                 "or, where the same cue is asked again first, up to where the new play starts; the new one is owed whole.\n"
+                 "or, where the same cue is asked again first, up to that request or the new play's start, whichever\n"
+                 "comes first; the new one is owed whole.\n"
                  "Different cues mix; clipping of the mix is counted apart and fails the check too.\n"
                  "The plays of the server floor are the check's own, not the service's: they count apart.\n";
     std::cout << "phase            cue           asked ms  heard  late ms  heard ms / owed / file ms  clipped\n";
@@ -1180,10 +1186,14 @@ int Check::report() {
     if (options_.paplay) {
         std::printf("  not judged: paplay starts a program for each play\n");
     } else {
-        for (const Spread* s : {&first_spread, &all_spread})
-            if (s->count > 0 && (s->p95 > p95_limit || s->median >= median_limit)) latency_ok = false;
-        std::printf("  target: 95th percentile within %.1f ms, median under %.1f ms: %s\n", p95_limit, median_limit,
-                    latency_ok ? "met" : "NOT MET");
+        // All plays, the first ones among them; the first ones on their own
+        // by their median too (of some twenty plays, a 95th percentile would
+        // be the second latest alone).
+        if (all_spread.count > 0 && (all_spread.p95 > p95_limit || all_spread.median >= median_limit))
+            latency_ok = false;
+        if (first_spread.count > 0 && first_spread.median >= median_limit) latency_ok = false;
+        std::printf("  target: 95th percentile within %.1f ms, median under %.1f ms (the first plays' median too): %s\n",
+                    p95_limit, median_limit, latency_ok ? "met" : "NOT MET");
         if (by_floor)
             std::printf("  (the fixed target, %.0f and %.0f ms, is beyond what this server does for any client:\n"
                         "   the service is held to the server's own floor plus %.0f ms)\n",
