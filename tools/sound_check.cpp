@@ -22,14 +22,16 @@
 //          while the server's streams are counted, paplay plays the cue, and
 //          the service plays a few cues more
 //   back   the server stops and starts again in the middle of the session
-//   floor  the server's own floor: each cue waits whole in a corked stream of
-//          this program's and a play only uncorks it; no client can start a
-//          sound sooner on this server
+//   floor  the server's own floor: short cues wait whole in corked streams of
+//          this program's, and a play only uncorks one; no client can start a
+//          sound sooner on this server. Where even these start later than the
+//          target, the service is held to them (plus a margin) instead
 // The default runs them all, in that order, on one sound service (the phase
 // each starts a new one).
 // --paplay plays through paplay from the copies instead: a check of the
 // recording chain itself.
 //
+// The last line is "NAME: heard H of P plays, C cut short, S streams left over".
 // The exit status is 0 when all is well, 1 when not, 3 when the only fault is
 // one or two plays late or cut short (a busy machine can do that; the caller
 // may run the check once more), 2 when the check itself could not go on.
@@ -914,8 +916,11 @@ void Check::analyse(Segment& seg) {
                 break;
             }
         long from = std::max(0L, long(asked) - RATE * 60 / 1000);
-        // Nor does it start before the previous play of the same cue.
-        if (auto last = last_onset.find(p.cue); last != last_onset.end())
+        // paplay lets an older play of the same cue sound on, and its opening
+        // may lie a little before this request: this play starts after it.
+        // (Not so for the service, which cuts the older play: there a play
+        // that was not heard must not push the next ones onto later sounds.)
+        if (auto last = last_onset.find(p.cue); options_.paplay && last != last_onset.end())
             from = std::max(from, last->second + RATE / 100);
         long to = long(std::min(asked + RATE * 0.5, next_same + RATE * 0.02));
         int first = 0;
