@@ -470,6 +470,7 @@ struct Play {
     double heard_ms = 0;
     double expected_ms = 0;
     long clipped = 0;
+    int gaps = 0;           // times it went missing and came back
     bool alone = false;     // no other play sounds while it does
     double peak_ratio = 0;  // its recorded peak over the file's, where alone
     bool on_time = false;
@@ -903,7 +904,6 @@ void Check::analyse(Segment& seg) {
     const std::vector<float>& rec = seg.recording;
     const long total = long(rec.size());
     std::vector<float> residual = rec;
-    std::map<int, long> last_onset;  // of each cue, found so far
     for (std::size_t k = 0; k < seg.plays.size(); ++k) {
         Play& p = plays_[seg.plays[k]];
         const Cue& cue = cues_[std::size_t(p.cue)];
@@ -916,12 +916,12 @@ void Check::analyse(Segment& seg) {
                 break;
             }
         long from = std::max(0L, long(asked) - RATE * 60 / 1000);
-        // paplay lets an older play of the same cue sound on, and its opening
-        // may lie a little before this request: this play starts after it.
-        // (Not so for the service, which cuts the older play: there a play
-        // that was not heard must not push the next ones onto later sounds.)
-        if (auto last = last_onset.find(p.cue); options_.paplay && last != last_onset.end())
-            from = std::max(from, last->second + RATE / 100);
+        // Nor in a piece of the recording that had arrived before the request:
+        // that was mixed before it (an older play of the same cue, say).
+        for (const auto& [time, received] : seg.arrivals) {
+            if (time >= p.asked) break;
+            from = std::max(from, long(received));
+        }
         long to = long(std::min(asked + RATE * 0.5, next_same + RATE * 0.02));
         int first = 0;
         while (first < cue.sound_length && std::fabs(cue.samples[std::size_t(first)]) <= 64) ++first;
@@ -1000,7 +1000,6 @@ void Check::analyse(Segment& seg) {
             }
             p.found = true;
             p.onset = from + best_at;
-            last_onset[p.cue] = p.onset;
             p.gain = gain[std::size_t(best_at)];
             p.latency_ms = ms_since(p.asked, seg.mixed(p.onset));
             for (std::size_t i = 0; i < cue.samples.size() && p.onset + long(i) < total; ++i)
@@ -1055,8 +1054,13 @@ void Check::analyse(Segment& seg) {
             // A play is judged only where it is loud enough to tell: not where
             // it is near silence, nor 20 dB or more under the rest of the mix.
             if (std::sqrt(energy / BLOCK) < SIGNIFICANT_RMS || energy * p.gain * p.gain < 0.01 * recorded) continue;
-            if (share[std::size_t(q)] < 0.5 * p.gain && missing_from[idx] < 0)
-                missing_from[idx] = std::max(0L, start - p.onset);
+            // Missing, then there again: a gap, not the end.
+            if (share[std::size_t(q)] < 0.5 * p.gain) {
+                if (missing_from[idx] < 0) missing_from[idx] = std::max(0L, start - p.onset);
+            } else if (missing_from[idx] >= 0) {
+                ++plays_[idx].gaps;
+                missing_from[idx] = -1;
+            }
         }
     }
     for (std::size_t k = 0; k < seg.plays.size(); ++k) {
@@ -1177,6 +1181,14 @@ int Check::report() {
         std::printf("longest wait in play(): %.2f ms (limit %.0f ms)%s\n", max_call_ms_, WAIT_LIMIT_MS,
                     wait_ok ? "" : "  TOO LONG");
     std::printf("clipped samples: %ld\n", clipped);
+    // A play that goes missing for a moment and comes back was skipped by the
+    // server or by the recording: the service hands each cue over whole, so
+    // this is not judged (the check's own streams show the same).
+    int gapped = 0, floor_gapped = 0;
+    for (const Play& p : plays_)
+        if (p.gaps > 0) ++(p.floor ? floor_gapped : gapped);
+    std::printf("plays with a gap inside (skipped by the server or the recording; not judged): %d, of the floor's: %d\n",
+                gapped, floor_gapped);
 
     std::printf("start of a sound after its request, ms (median, 95th percentile):\n");
     auto show = [](const char* what, const Spread& s) {
