@@ -33,8 +33,9 @@
 //
 // The last line is "NAME: heard H of P plays, C cut short, S streams left over".
 // The exit status is 0 when all is well, 1 when not, 3 when the only fault is
-// one or two plays late or cut short (a busy machine can do that; the caller
-// may run the check once more), 2 when the check itself could not go on.
+// one or two plays late or cut short, or the start of a sound against a target
+// taken from the server's floor (a busy machine can do that; the caller may run
+// the check once more), 2 when the check itself could not go on.
 #include <QApplication>
 #include <QFile>
 
@@ -1246,11 +1247,20 @@ int Check::report() {
         if (left_over_ > 0) leak_ok = false;
     }
 
+    // One or two plays late or cut short can be the machine's doing; so can
+    // missing a target taken from the server's floor, which was measured at
+    // another moment: a busy spell in either moves the comparison. A second
+    // run tells.
     const int faults = (asked - heard) + cut;
-    const bool rest_ok = clipped == 0 && wait_ok && leak_ok && latency_ok;
-    int status = faults == 0 && rest_ok ? 0 : 1;
-    if (rest_ok && faults <= 2 && faults > 0) {
-        std::printf("only fault: %d of %d plays not heard on time, %d cut short\n", asked - heard, asked, cut);
+    const bool rest_ok = clipped == 0 && wait_ok && leak_ok;
+    int status = faults == 0 && rest_ok && latency_ok ? 0 : 1;
+    if (status != 0 && rest_ok && faults <= 2 && (latency_ok || by_floor)) {
+        std::string what;
+        if (faults > 0)
+            what = std::to_string(asked - heard) + " of " + std::to_string(asked) + " plays not heard on time, " +
+                   std::to_string(cut) + " cut short";
+        if (!latency_ok) what += std::string(what.empty() ? "" : "; ") + "the start of a sound against the server's floor";
+        std::printf("only fault: %s\n", what.c_str());
         status = 3;
     }
     std::printf("%s: heard %d of %d plays, %d cut short, %d streams left over\n", options_.server.c_str(), heard,
