@@ -61,6 +61,7 @@
 
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "forms/qt_services.h"
@@ -84,7 +85,9 @@ constexpr double TARGET_MEDIAN_MS = 10;
 // service is held to the server's floor plus this: on PipeWire the floor's
 // own 95th percentile moves by some 3 ms from one run to the next.
 constexpr double FLOOR_MARGIN_MS = 8;
-constexpr double WAIT_LIMIT_MS = 20;  // the longest play() may take
+// The longest play() may take where the system did not preempt it: the call
+// only hands the cue to the service's thread, well under a millisecond.
+constexpr double WAIT_LIMIT_MS = 5;
 constexpr double PAPLAY_START_MS = 100;  // more time paplay is given to start a sound
 constexpr int FLOOR_PLAYS = 100;
 constexpr int LEAK_ROUNDS = 100;
@@ -632,12 +635,26 @@ private:
         return true;
     }
 
-    // Asks for a cue and times the call.
+    // Asks for a cue and times the call. A call during which this thread was
+    // preempted, and did not itself wait for anything, measures the machine's
+    // load rather than the service: it is kept apart.
     double timed_play(forms::SoundPlayer& through, int cue) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_THREAD, &before);
         auto asked = SteadyClock::now();
         through.play(cues_[std::size_t(cue)].name);
         double ms = ms_since(asked, SteadyClock::now());
-        if (&through == player_.get()) max_call_ms_ = std::max(max_call_ms_, ms);
+        getrusage(RUSAGE_THREAD, &after);
+        if (&through == player_.get()) {
+            bool waited = after.ru_nvcsw != before.ru_nvcsw || after.ru_majflt != before.ru_majflt;
+            bool preempted = after.ru_nivcsw != before.ru_nivcsw;
+            if (preempted && !waited) {
+                ++preempted_calls_;
+                max_preempted_call_ms_ = std::max(max_preempted_call_ms_, ms);
+            } else {
+                max_call_ms_ = std::max(max_call_ms_, ms);
+            }
+        }
         return ms;
     }
 
@@ -861,6 +878,8 @@ private:
     Segment segment_;
     std::vector<Segment> segments_;
     double max_call_ms_ = 0;
+    int preempted_calls_ = 0;
+    double max_preempted_call_ms_ = 0;
     bool leak_checked_ = false;
     int streams_after_leak_ = 0;
     int left_over_ = 0;
@@ -1181,6 +1200,9 @@ int Check::report() {
     else
         std::printf("longest wait in play(): %.2f ms (limit %.0f ms)%s\n", max_call_ms_, WAIT_LIMIT_MS,
                     wait_ok ? "" : "  TOO LONG");
+    if (preempted_calls_ > 0)
+        std::printf("calls preempted by the system without waiting themselves: %d, the longest %.2f ms (not judged)\n",
+                    preempted_calls_, max_preempted_call_ms_);
     std::printf("clipped samples: %ld\n", clipped);
     // A play that goes missing for a moment and comes back was skipped by the
     // server or by the recording: the service hands each cue over whole, so
