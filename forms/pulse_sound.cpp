@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace forms {
 
@@ -138,6 +139,10 @@ PulseSoundPlayer::~PulseSoundPlayer() {
         pa_threaded_mainloop_free(loop_);
     }
     if (wake_fd_ >= 0) ::close(wake_fd_);
+    for (Asked* left = asked_.load(); left;) {
+        std::unique_ptr<Asked> taken(left);
+        left = taken->next;
+    }
 }
 
 void PulseSoundPlayer::beep() { QApplication::beep(); }
@@ -215,9 +220,8 @@ void PulseSoundPlayer::on_drained(pa_stream* stream, int, void* self) {
 
 void PulseSoundPlayer::play(const std::string& file_name) {
     if (!loop_) return;
-    {
-        std::lock_guard<std::mutex> lock(asked_mutex_);
-        asked_.push_back(file_name);
+    auto* asked = new Asked{file_name, asked_.load(std::memory_order_relaxed)};
+    while (!asked_.compare_exchange_weak(asked->next, asked, std::memory_order_release, std::memory_order_relaxed)) {
     }
     std::uint64_t one = 1;
     if (::write(wake_fd_, &one, sizeof one) < 0) {
@@ -226,19 +230,23 @@ void PulseSoundPlayer::play(const std::string& file_name) {
     }
 }
 
+// Takes every cue asked so far, oldest first; without a connection they are
+// dropped.
 void PulseSoundPlayer::play_asked() {
     std::uint64_t count;
     if (::read(wake_fd_, &count, sizeof count) < 0) {
         // Nothing to read: an earlier wake-up took this one's cues along.
     }
+    Asked* latest = asked_.exchange(nullptr, std::memory_order_acquire);
     std::vector<std::string> asked;
-    {
-        std::lock_guard<std::mutex> lock(asked_mutex_);
-        asked.swap(asked_);
+    while (latest) {
+        std::unique_ptr<Asked> taken(latest);
+        asked.push_back(std::move(taken->name));
+        latest = taken->next;
     }
     if (!context_ || pa_context_get_state(context_) != PA_CONTEXT_READY) return;
-    for (const auto& name : asked)
-        if (!sound(name).samples.isEmpty()) streams_.play(name);
+    for (auto name = asked.rbegin(); name != asked.rend(); ++name)
+        if (!sound(*name).samples.isEmpty()) streams_.play(*name);
 }
 
 const PcmSound& PulseSoundPlayer::sound(const std::string& name) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <atomic>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,9 +83,14 @@ private:
     std::map<std::string, PcmSound> sounds_;
     CueStreams<PulseSoundPlayer> streams_{*this};
 
-    // The cues asked by play() and not yet started.
-    std::mutex asked_mutex_;
-    std::vector<std::string> asked_;
+    // The cues asked by play() and not yet started, the latest first: a list
+    // that play() adds to and the service's thread takes whole, neither of
+    // them ever waiting for the other.
+    struct Asked {
+        std::string name;
+        Asked* next;
+    };
+    std::atomic<Asked*> asked_{nullptr};
 };
 
 }  // namespace forms
