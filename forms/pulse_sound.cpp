@@ -34,10 +34,6 @@ int le16(const char* p) {
     return u[0] | (u[1] << 8);
 }
 
-// Each cue peaks at about -3 dB of full scale; at this level two of them
-// sounding together still stay below it, so the server's mix never clips.
-constexpr double LEVEL = 0.70;
-
 }  // namespace
 
 bool parse_wav(const QByteArray& bytes, PcmSound& sound) {
@@ -69,12 +65,9 @@ bool parse_wav(const QByteArray& bytes, PcmSound& sound) {
 }
 
 bool read_sound(const std::string& file_name, PcmSound& sound) {
-    QString name = QString::fromStdString(file_name);
-    if (QFileInfo(name).isFile()) {
-        QFile local(name);
-        if (local.open(QIODevice::ReadOnly) && parse_wav(local.readAll(), sound)) return true;
-    }
-    QFile built_in(QStringLiteral(":/sounds/") + name);
+    if (parse_wav(sound_file_bytes(file_name), sound)) return true;
+    // A local file this service cannot play leaves the built-in cue.
+    QFile built_in(QStringLiteral(":/sounds/") + QString::fromStdString(file_name));
     sound = PcmSound{};
     return built_in.open(QIODevice::ReadOnly) && parse_wav(built_in.readAll(), sound);
 }
@@ -89,14 +82,14 @@ void scale_to_level(PcmSound& sound) {
         for (qsizetype i = 0; i + 1 < sound.samples.size(); i += 2) {
             auto u = reinterpret_cast<unsigned char*>(p + i);
             auto v = std::int16_t(u[0] | (u[1] << 8));
-            auto scaled = std::int16_t(std::lround(v * LEVEL));
+            auto scaled = std::int16_t(std::lround(v * CUE_LEVEL));
             u[0] = std::uint8_t(scaled & 0xff);
             u[1] = std::uint8_t((scaled >> 8) & 0xff);
         }
     } else {
         for (qsizetype i = 0; i < sound.samples.size(); ++i) {
             auto u = reinterpret_cast<unsigned char*>(p + i);
-            *u = std::uint8_t(128 + std::lround((int(*u) - 128) * LEVEL));
+            *u = std::uint8_t(128 + std::lround((int(*u) - 128) * CUE_LEVEL));
         }
     }
 }
@@ -254,7 +247,6 @@ const PcmSound& PulseSoundPlayer::sound(const std::string& name) {
     if (found == sounds_.end()) {
         PcmSound pcm;
         if (read_sound(name, pcm)) scale_to_level(pcm);
-        else pcm = PcmSound{};
         found = sounds_.emplace(name, std::move(pcm)).first;
     }
     return found->second;

@@ -31,6 +31,11 @@ struct PcmSound {
 };
 bool parse_wav(const QByteArray& bytes, PcmSound& sound);
 
+// The level every cue is played at, of its file's: each cue peaks at about
+// -3 dB of full scale, and two of them sounding together still stay below it,
+// so the server's mix never clips.
+inline constexpr double CUE_LEVEL = 0.70;
+
 // The samples of a cue: the working folder's file of that name when it is a WAV
 // file this service can play, else the built-in one; false when neither is.
 bool read_sound(const std::string& file_name, PcmSound& sound);

@@ -111,17 +111,12 @@ struct Cue {
 const auto& CUE_NAMES = quorbit::SOUND_FILES;
 constexpr int CUE_COUNT = int(std::size(quorbit::SOUND_FILES));
 
-// The samples the game would play for this name: the working folder's file
-// first, else the built-in one. Only 16-bit mono PCM at RATE is expected.
+// The samples the game would play for this name, read as the service reads
+// them. Only 16-bit mono PCM at RATE is expected.
 bool load_cue(const std::string& name, Cue& cue, std::string& error) {
-    QByteArray bytes = forms::sound_file_bytes(name);
-    if (bytes.isEmpty()) {
-        error = name + ": cannot be read";
-        return false;
-    }
     forms::PcmSound pcm;
-    if (!forms::parse_wav(bytes, pcm)) {
-        error = name + ": not a WAV file of PCM samples";
+    if (!forms::read_sound(name, pcm)) {
+        error = name + ": no WAV file of PCM samples";
         return false;
     }
     if (pcm.channels != 1 || pcm.bits != 16 || pcm.rate != RATE) {
@@ -147,7 +142,7 @@ bool load_cue(const std::string& name, Cue& cue, std::string& error) {
     return true;
 }
 
-// A copy of the cue for paplay, at the game's level of -3 dB of the file.
+// A copy of the cue for paplay, at the game's level.
 bool write_copy(const Cue& cue, const std::string& folder) {
     QFile file(QString::fromStdString(folder + "/" + cue.name));
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -171,8 +166,7 @@ bool write_copy(const Cue& cue, const std::string& folder) {
     u16(out, 16);
     out.append("data");
     u32(out, data);
-    const double level = std::pow(10.0, -3.0 / 20);
-    for (float x : cue.samples) u16(out, std::uint16_t(std::int16_t(std::lround(x * level))));
+    for (float x : cue.samples) u16(out, std::uint16_t(std::int16_t(std::lround(x * forms::CUE_LEVEL))));
     return file.write(out) == out.size();
 }
 
@@ -1121,7 +1115,6 @@ void Check::analyse(Segment& seg) {
             if (std::fabs(rec[std::size_t(i)]) >= 32767) ++p.clipped;
     }
 }
-
 
 double decibels(double ratio) { return ratio > 0 ? 20 * std::log10(ratio) : -99; }
 
