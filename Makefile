@@ -32,6 +32,7 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b; done
+	@echo "== how soon a sound starts (tools/sound-check --bench)"; tools/sound-check --build $(BUILD) --bench
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/quorbit_screenshots screenshots

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace forms {
 
@@ -96,8 +98,52 @@ void scale_to_level(PcmSound& sound) {
 
 }  // namespace
 
+void fit_to_cache(PcmSound& sound) {
+    qsizetype frame = sound.channels * sound.bits / 8;
+    if (frame <= 0 || sound.samples.size() <= LONGEST_CUE_BYTES) return;
+    sound.samples.truncate(LONGEST_CUE_BYTES - LONGEST_CUE_BYTES % frame);
+    qsizetype frames = sound.samples.size() / frame;
+    qsizetype fade = std::min<qsizetype>(frames, qsizetype(sound.rate) * FADE_MS / 1000);
+    char* p = sound.samples.data();
+    for (qsizetype f = frames - fade; f < frames; ++f) {
+        double gain = double(frames - 1 - f) / double(fade);
+        for (int c = 0; c < sound.channels; ++c) {
+            auto u = reinterpret_cast<unsigned char*>(p + f * frame + c * (sound.bits / 8));
+            if (sound.bits == 16) {
+                auto v = std::int16_t(u[0] | (u[1] << 8));
+                auto scaled = std::int16_t(std::lround(v * gain));
+                u[0] = std::uint8_t(scaled & 0xff);
+                u[1] = std::uint8_t((scaled >> 8) & 0xff);
+            } else {
+                *u = std::uint8_t(128 + std::lround((int(*u) - 128) * gain));
+            }
+        }
+    }
+}
+
+std::string cache_name(const std::string& file_name, const PcmSound& sound) {
+    // FNV-1a over the format and the samples.
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](const char* p, qsizetype n) {
+        for (qsizetype i = 0; i < n; ++i) hash = (hash ^ std::uint8_t(p[i])) * 1099511628211ull;
+    };
+    const int format[3] = {sound.rate, sound.channels, sound.bits};
+    mix(reinterpret_cast<const char*>(format), sizeof format);
+    mix(sound.samples.constData(), sound.samples.size());
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return "quorbit-" + file_name + "-" + hex;
+}
+
+// A play request on its way: the server's answer comes back with it.
+struct PulseSoundPlayer::Pending {
+    PulseSoundPlayer* player;
+    Request request;
+};
+
 PulseSoundPlayer::PulseSoundPlayer(const std::vector<std::string>& cues) {
-    for (const auto& cue : cues) sound(cue);
+    for (const auto& cue : cues)
+        if (!sound(cue).samples.isEmpty()) cues_.push_back(cue);
     wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wake_fd_ < 0) return;
     loop_ = pa_threaded_mainloop_new();
@@ -127,6 +173,7 @@ PulseSoundPlayer::~PulseSoundPlayer() {
         drop_connection();
         pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
         api->io_free(wake_event_);
+        if (clock_event_) api->time_free(clock_event_);
         pa_threaded_mainloop_unlock(loop_);
         pa_threaded_mainloop_stop(loop_);
         pa_threaded_mainloop_free(loop_);
@@ -155,9 +202,16 @@ void PulseSoundPlayer::connect() {
 }
 
 void PulseSoundPlayer::drop_connection() {
-    streams_.forget_all();
+    plays_.forget_all();
+    for (auto& [stream, cue] : uploads_) {
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_unref(stream);
+    }
+    uploads_.clear();
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_set_subscribe_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
         pa_context_unref(context_);
         context_ = nullptr;
@@ -179,36 +233,63 @@ void PulseSoundPlayer::retry_later() {
             auto* player = static_cast<PulseSoundPlayer*>(self);
             player->retry_pending_ = false;
             if (player->stopping_) return;
-            player->drop_connection();
-            player->connect();
+            player->reconnect();
         },
         this);
 }
 
-// Connected: every cue known so far gets its waiting stream.
+void PulseSoundPlayer::reconnect() {
+    drop_connection();
+    connect();
+}
+
+// Connected: the service hears of every play that ends, and the cues are
+// put into the cache.
 void PulseSoundPlayer::on_context_state(pa_context* context, void* self) {
     auto* player = static_cast<PulseSoundPlayer*>(self);
     pa_context_state_t state = pa_context_get_state(context);
     if (state == PA_CONTEXT_READY) {
-        for (const auto& [name, pcm] : player->sounds_)
-            if (!pcm.samples.isEmpty()) player->streams_.prepare(name);
+        pa_context_set_subscribe_callback(
+            context,
+            [](pa_context* c, pa_subscription_event_type_t type, std::uint32_t index, void* s) {
+                on_event(c, int(type), index, s);
+            },
+            player);
+        if (pa_operation* o = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
+            pa_operation_unref(o);
+        player->plays_.connected(player->cues_);
+        player->keep_time();
     } else if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
         player->retry_later();
     }
 }
 
-void PulseSoundPlayer::on_stream_state(pa_stream* stream, void* self) {
-    auto* player = static_cast<PulseSoundPlayer*>(self);
-    switch (pa_stream_get_state(stream)) {
-    case PA_STREAM_READY: player->streams_.ready(stream); break;
-    case PA_STREAM_FAILED:
-    case PA_STREAM_TERMINATED: player->streams_.ended(stream); break;
-    default: break;
-    }
+void PulseSoundPlayer::on_event(pa_context*, int type, std::uint32_t index, void* self) {
+    if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SINK_INPUT &&
+        (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE)
+        static_cast<PulseSoundPlayer*>(self)->plays_.ended(index);
 }
 
-void PulseSoundPlayer::on_drained(pa_stream* stream, int, void* self) {
-    static_cast<PulseSoundPlayer*>(self)->streams_.drained(stream);
+double PulseSoundPlayer::now_ms() const { return double(pa_rtclock_now()) / 1000.0; }
+
+// While the server owes an answer, the bookkeeping is told the time four
+// times a second.
+void PulseSoundPlayer::keep_time() {
+    if (clock_event_ || !plays_.awaiting()) return;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    timeval when;
+    pa_gettimeofday(&when);
+    pa_timeval_add(&when, 250 * 1000);
+    clock_event_ = api->time_new(
+        api, &when,
+        [](pa_mainloop_api* a, pa_time_event* event, const timeval*, void* self) {
+            a->time_free(event);
+            auto* player = static_cast<PulseSoundPlayer*>(self);
+            player->clock_event_ = nullptr;
+            player->plays_.tick(player->now_ms());
+            player->keep_time();
+        },
+        this);
 }
 
 void PulseSoundPlayer::play(const std::string& file_name) {
@@ -237,67 +318,123 @@ void PulseSoundPlayer::play_asked() {
         asked.push_back(std::move(taken->name));
         latest = taken->next;
     }
-    if (!context_ || pa_context_get_state(context_) != PA_CONTEXT_READY) return;
+    double now = now_ms();
     for (auto name = asked.rbegin(); name != asked.rend(); ++name)
-        if (!sound(*name).samples.isEmpty()) streams_.play(*name);
+        if (!sound(*name).samples.isEmpty()) plays_.play(*name, now);
+    keep_time();
 }
 
 const PcmSound& PulseSoundPlayer::sound(const std::string& name) {
     auto found = sounds_.find(name);
     if (found == sounds_.end()) {
         PcmSound pcm;
-        if (read_sound(name, pcm)) scale_to_level(pcm);
+        if (read_sound(name, pcm)) {
+            scale_to_level(pcm);
+            fit_to_cache(pcm);
+            cache_names_[name] = cache_name(name, pcm);
+        }
         found = sounds_.emplace(name, std::move(pcm)).first;
     }
     return found->second;
 }
 
-PulseSoundPlayer::Stream PulseSoundPlayer::open(const std::string& cue, bool corked) {
+double PulseSoundPlayer::length_ms(const std::string& cue) {
+    const PcmSound& pcm = sound(cue);
+    qsizetype frame = pcm.channels * pcm.bits / 8;
+    return frame > 0 ? 1000.0 * double(pcm.samples.size() / frame) / pcm.rate : 0;
+}
+
+PulseSoundPlayer::Upload PulseSoundPlayer::upload(const std::string& cue) {
     const PcmSound& pcm = sound(cue);
     pa_sample_spec spec;
     spec.format = pcm.bits == 16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
     spec.rate = std::uint32_t(pcm.rate);
     spec.channels = std::uint8_t(pcm.channels);
-    pa_stream* stream = pa_stream_new(context_, cue.c_str(), &spec, nullptr);
+    pa_stream* stream = pa_stream_new(context_, cache_names_[cue].c_str(), &spec, nullptr);
     if (!stream) return nullptr;
-    pa_buffer_attr buffer;
-    buffer.maxlength = std::uint32_t(-1);
-    buffer.tlength = std::uint32_t(pcm.samples.size());  // room for the whole cue
-    buffer.prebuf = std::uint32_t(-1);
-    buffer.minreq = std::uint32_t(-1);
-    buffer.fragsize = std::uint32_t(-1);
-    pa_stream_set_state_callback(stream, on_stream_state, this);
-    auto flags = corked ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS;
-    if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
+    pa_stream_set_state_callback(stream, on_upload_state, this);
+    pa_stream_set_write_callback(stream, on_upload_write, this);
+    if (pa_stream_connect_upload(stream, std::size_t(pcm.samples.size())) < 0) {
         pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
         pa_stream_unref(stream);
         return nullptr;
     }
+    uploads_[stream] = cue;
     return stream;
 }
 
-bool PulseSoundPlayer::fill(Stream stream, const std::string& cue, bool start_now) {
-    const QByteArray& samples = sound(cue).samples;
-    if (pa_stream_write(stream, samples.constData(), std::size_t(samples.size()), nullptr, 0, PA_SEEK_RELATIVE) < 0)
-        return false;
-    if (start_now) start(stream);
-    return true;
+// The server asks for the whole cue at once, and has it in its cache when
+// the upload ends.
+void PulseSoundPlayer::on_upload_write(pa_stream* stream, std::size_t, void* self) {
+    auto* player = static_cast<PulseSoundPlayer*>(self);
+    auto found = player->uploads_.find(stream);
+    if (found == player->uploads_.end()) return;
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    const QByteArray& samples = player->sound(found->second).samples;
+    if (pa_stream_write(stream, samples.constData(), std::size_t(samples.size()), nullptr, 0, PA_SEEK_RELATIVE) < 0 ||
+        pa_stream_finish_upload(stream) < 0) {
+        player->plays_.uploaded(stream, false, player->now_ms());
+        player->uploads_.erase(found);
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+    }
 }
 
-void PulseSoundPlayer::start(Stream stream) {
-    if (pa_stream_is_corked(stream) == 1)
-        if (pa_operation* uncork = pa_stream_cork(stream, 0, nullptr, nullptr)) pa_operation_unref(uncork);
-    if (pa_operation* drain = pa_stream_drain(stream, on_drained, this)) pa_operation_unref(drain);
-}
-
-void PulseSoundPlayer::close(Stream stream) {
-    if (pa_stream_get_state(stream) == PA_STREAM_READY) pa_stream_disconnect(stream);
-}
-
-void PulseSoundPlayer::release(Stream stream) {
+void PulseSoundPlayer::on_upload_state(pa_stream* stream, void* self) {
+    auto* player = static_cast<PulseSoundPlayer*>(self);
+    pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state != PA_STREAM_TERMINATED && state != PA_STREAM_FAILED) return;
+    if (!player->uploads_.erase(stream)) return;
     pa_stream_set_state_callback(stream, nullptr, nullptr);
-    close(stream);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    player->plays_.uploaded(stream, state == PA_STREAM_TERMINATED, player->now_ms());
     pa_stream_unref(stream);
+    player->keep_time();
+}
+
+PulseSoundPlayer::Request PulseSoundPlayer::play_cached(const std::string& cue) {
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, cue.c_str());
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Quorbit");
+    Request request = next_request_++;
+    auto* pending = new Pending{this, request};
+    pa_operation* operation = pa_context_play_sample_with_proplist(
+        context_, cache_names_[cue].c_str(), nullptr, PA_VOLUME_INVALID, properties,
+        [](pa_context*, std::uint32_t index, void* p) {
+            std::unique_ptr<Pending> answered(static_cast<Pending*>(p));
+            PulseSoundPlayer* player = answered->player;
+            auto found = player->pending_.find(answered->request);
+            if (found == player->pending_.end()) return;
+            pa_operation_unref(found->second.first);
+            player->pending_.erase(found);
+            std::optional<std::uint32_t> play;
+            if (index != PA_INVALID_INDEX) play = index;
+            player->plays_.started(answered->request, play, player->now_ms());
+        },
+        pending);
+    pa_proplist_free(properties);
+    if (!operation) {
+        delete pending;
+        return 0;
+    }
+    pending_[request] = {operation, pending};
+    return request;
+}
+
+void PulseSoundPlayer::forget(Request request) {
+    auto found = pending_.find(request);
+    if (found == pending_.end()) return;
+    pa_operation_cancel(found->second.first);
+    pa_operation_unref(found->second.first);
+    delete found->second.second;
+    pending_.erase(found);
+}
+
+void PulseSoundPlayer::stop(std::uint32_t play) {
+    if (pa_operation* o = pa_context_kill_sink_input(context_, play, nullptr, nullptr)) pa_operation_unref(o);
 }
 
 }  // namespace forms

@@ -1,20 +1,23 @@
-// The real sound service: every cue a short stream of its own on the audio
-// server (PulseAudio, or PipeWire's PulseAudio service), handed over whole.
+// The real sound service: the cues in the audio server's sample cache
+// (PulseAudio, or PipeWire's PulseAudio service), each play the server's own.
 #pragma once
 
 #include <QByteArray>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "forms/cue_streams.h"
+#include "forms/cue_plays.h"
 #include "forms/services.h"
 
 struct pa_context;
 struct pa_io_event;
+struct pa_operation;
 struct pa_stream;
 struct pa_threaded_mainloop;
+struct pa_time_event;
 
 namespace forms {
 
@@ -40,12 +43,26 @@ inline constexpr double CUE_LEVEL = 0.70;
 // file this service can play, else the built-in one; false when neither is.
 bool read_sound(const std::string& file_name, PcmSound& sound);
 
+// The largest cue the audio servers take into their sample cache; a longer
+// one is played to there, fading out over its last FADE_MS.
+inline constexpr qsizetype LONGEST_CUE_BYTES = 16 * 1024 * 1024;
+inline constexpr int FADE_MS = 500;
+// Cuts a cue to what the cache takes, with a fade-out at its end.
+void fit_to_cache(PcmSound& sound);
+
+// The name a cue has in the server's sample cache: its file name and what it
+// holds, so that two copies of the game with different cues of one name never
+// play each other's, and one that starts again finds its cues in place.
+std::string cache_name(const std::string& file_name, const PcmSound& sound);
+
 // Plays each cue whole, at once, mixed over whatever else is playing; a cue
-// asked again while it still plays starts over. Each play is a stream of its
-// own that holds the whole cue on the server, so nothing in this program has
-// to keep up with the sound card while it plays. Each cue's next play waits on
-// the server, corked, and starts when asked: the cues named at construction
-// are read at once and made ready as soon as the server is there.
+// asked again while it still plays starts over. The cues are put into the
+// audio server's sample cache as soon as the server is there (those named at
+// construction are read at once), and each play is the server's own stream
+// from there, ended by the server: between plays nothing of the game stands
+// on the server, and a desktop's mixer lists the game only while a cue
+// sounds, as "Quorbit" with the media role "game", so that the volume a
+// player gives it there holds for the cues after it.
 //
 // play() never waits: it hands the cue to the service's own thread, which
 // talks to the server. Without an audio server the cue is dropped, and the
@@ -59,34 +76,61 @@ public:
     void play(const std::string& file_name) override;
     void beep() override;
 
-    // What CueStreams asks of the server; run on the service's thread.
-    using Stream = pa_stream*;
-    Stream open(const std::string& cue, bool corked);
-    bool fill(Stream stream, const std::string& cue, bool start);
-    void start(Stream stream);
-    void close(Stream stream);
-    void release(Stream stream);
+    // What CuePlays asks of the server; run on the service's thread.
+    using Upload = pa_stream*;
+    using Request = std::uint64_t;
+    Upload upload(const std::string& cue);
+    Request play_cached(const std::string& cue);
+    void stop(std::uint32_t play);
+    void forget(Request request);
+    void reconnect();
+    double length_ms(const std::string& cue);
 
 private:
     // Everything below runs on the service's thread, or with its lock held.
     void connect();
     void drop_connection();
     void retry_later();
+    void keep_time();
     void play_asked();
+    double now_ms() const;
     const PcmSound& sound(const std::string& name);
     static void on_context_state(pa_context* context, void* self);
-    static void on_stream_state(pa_stream* stream, void* self);
-    static void on_drained(pa_stream* stream, int success, void* self);
+    static void on_event(pa_context* context, int type, std::uint32_t index, void* self);
+    static void on_upload_state(pa_stream* stream, void* self);
+    static void on_upload_write(pa_stream* stream, std::size_t bytes, void* self);
+
+    struct Server {
+        // CuePlays calls the service's play_cached() as play().
+        PulseSoundPlayer& player;
+        using Upload = PulseSoundPlayer::Upload;
+        using Request = PulseSoundPlayer::Request;
+        Upload upload(const std::string& cue) { return player.upload(cue); }
+        Request play(const std::string& cue) { return player.play_cached(cue); }
+        void stop(std::uint32_t play) { player.stop(play); }
+        void forget(Request request) { player.forget(request); }
+        void reconnect() { player.reconnect(); }
+        double length_ms(const std::string& cue) { return player.length_ms(cue); }
+    };
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_io_event* wake_event_ = nullptr;
+    pa_time_event* clock_event_ = nullptr;
     int wake_fd_ = -1;
     bool retry_pending_ = false;
     bool stopping_ = false;
-    // Every cue's samples, at the level they are played.
+    // Every cue's samples, at the level they are played, and its cache name.
     std::map<std::string, PcmSound> sounds_;
-    CueStreams<PulseSoundPlayer> streams_{*this};
+    std::map<std::string, std::string> cache_names_;
+    std::vector<std::string> cues_;  // named at construction: cached on connecting
+    Server server_{*this};
+    CuePlays<Server> plays_{server_};
+    // The play requests the server has not answered yet.
+    struct Pending;
+    std::map<Request, std::pair<pa_operation*, Pending*>> pending_;
+    Request next_request_ = 1;
+    std::map<pa_stream*, std::string> uploads_;
 
     // The cues asked by play() and not yet started, the latest first: a list
     // that play() adds to and the service's thread takes whole, neither of

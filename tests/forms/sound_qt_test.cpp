@@ -164,3 +164,48 @@ TEST(SoundService, LivesWithoutAnAudioServer) {
     if (previous.empty()) unsetenv("PULSE_SERVER");
     else setenv("PULSE_SERVER", previous.c_str(), 1);
 }
+
+// A cue longer than the servers' sample cache takes is cut to that, fading
+// out; shorter cues stay as they are.
+TEST(SoundFiles, ACueLongerThanTheCacheTakesFadesOutAtItsEnd) {
+    for (int bits : {16, 8}) {
+        SCOPED_TRACE(testing::Message() << bits << "-bit stereo");
+        PcmSound sound;
+        sound.rate = 44100, sound.channels = 2, sound.bits = bits;
+        const char loud = bits == 16 ? char(0x40) : char(0xF0);
+        sound.samples = QByteArray(LONGEST_CUE_BYTES + 4096 + 2, loud);
+        fit_to_cache(sound);
+        ASSERT_EQ(sound.samples.size(), LONGEST_CUE_BYTES);
+        auto level = [&](qsizetype frame) {
+            const char* p = sound.samples.constData() + frame * 2 * (bits / 8);
+            return bits == 16 ? std::abs(int(std::int16_t(std::uint8_t(p[0]) | (std::uint8_t(p[1]) << 8))))
+                              : std::abs(int(std::uint8_t(p[0])) - 128);
+        };
+        qsizetype frames = sound.samples.size() / (2 * (bits / 8));
+        const int full = level(0);
+        EXPECT_EQ(level(frames - 44100 * FADE_MS / 1000 - 1), full);
+        EXPECT_NEAR(level(frames - 44100 * FADE_MS / 2000), full / 2, full / 50 + 1);
+        EXPECT_EQ(level(frames - 1), 0);
+
+        PcmSound short_one = sound;
+        short_one.samples.truncate(1000);
+        const QByteArray before = short_one.samples;
+        fit_to_cache(short_one);
+        EXPECT_EQ(short_one.samples, before);
+    }
+}
+
+// A cue's name in the cache follows what it holds: two copies of the game
+// with the same cue share it, with different cues of one name they do not.
+TEST(SoundFiles, TheCacheNameOfACueFollowsWhatItHolds) {
+    PcmSound a, b;
+    ASSERT_TRUE(read_sound("pop.wav", a));
+    b = a;
+    EXPECT_EQ(cache_name("pop.wav", a), cache_name("pop.wav", b));
+    b.samples[100] = char(b.samples[100] + 1);
+    EXPECT_NE(cache_name("pop.wav", a), cache_name("pop.wav", b));
+    b = a;
+    b.rate = 44100;
+    EXPECT_NE(cache_name("pop.wav", a), cache_name("pop.wav", b));
+    EXPECT_NE(cache_name("pop.wav", a), cache_name("tada.wav", a));
+}
