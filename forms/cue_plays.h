@@ -43,7 +43,7 @@ public:
     static constexpr double GIVE_UP_MS = 2000;
     // A play this close to its end is left to end: the server may already
     // have ended it and given its number to a stream of someone else's.
-    static constexpr double END_MARGIN_MS = 50;
+    static constexpr double END_MARGIN_MS = 20;
 
     explicit CuePlays(Server& server) : server_(server) {}
     CuePlays(const CuePlays&) = delete;

@@ -130,9 +130,10 @@ std::string cache_name(const std::string& file_name, const PcmSound& sound) {
     const int format[3] = {sound.rate, sound.channels, sound.bits};
     mix(reinterpret_cast<const char*>(format), sizeof format);
     mix(sound.samples.constData(), sound.samples.size());
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return "quorbit-" + file_name + "-" + hex;
+    // A desktop's mixer may show it beside the game's name while it plays.
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", unsigned((hash >> 32) ^ hash));
+    return "Quorbit " + file_name + " " + hex;
 }
 
 // A play request on its way: the server's answer comes back with it.

@@ -43,9 +43,10 @@ inline constexpr double CUE_LEVEL = 0.70;
 // file this service can play, else the built-in one; false when neither is.
 bool read_sound(const std::string& file_name, PcmSound& sound);
 
-// The largest cue the audio servers take into their sample cache; a longer
-// one is played to there, fading out over its last FADE_MS.
-inline constexpr qsizetype LONGEST_CUE_BYTES = 16 * 1024 * 1024;
+// The largest cue both audio servers take into their sample cache (PipeWire
+// a few bytes less than PulseAudio's 16 MiB); a longer one is played to
+// there, fading out over its last FADE_MS.
+inline constexpr qsizetype LONGEST_CUE_BYTES = 16 * 1024 * 1024 - 4096;
 inline constexpr int FADE_MS = 500;
 // Cuts a cue to what the cache takes, with a fade-out at its end.
 void fit_to_cache(PcmSound& sound);

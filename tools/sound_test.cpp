@@ -373,22 +373,23 @@ Judgement Test::judge(const Round& round, const Recorder::Take& take, const std:
         // the reference as well, the rest of the play tells nothing.
         int judged = 0, missing = 0;
         bool lost = false;
+        std::ostringstream where;
         for (long s = h.onset + BLOCK; s + 4 * BLOCK <= h.end && !lost; s += BLOCK) {
             double own = h.cue->power(s - h.onset), others = sounding(p, s);
             if (own < significant || own < 0.8 * (own + others)) continue;
             ++judged;
             if (heard_near(s) >= 0.25 * (h.cue->least_power(s - h.onset) + others)) continue;
-            if (reference_heard(s)) ++missing;
-            else lost = doubtful = true;
-            if (std::getenv("QUORBIT_SOUND_TEST_KEEP"))
-                std::cerr << h.cue->name << " block " << (s - h.onset) / BLOCK << " at " << s << " heard " << heard_power(s)
-                          << " expected " << own << "+" << others << " ref " << reference_heard(s) << "\n";
+            if (!reference_heard(s)) {
+                lost = doubtful = true;
+            } else if (++missing <= 3) {
+                where << (missing > 1 ? ", " : " (at ") << 1000 * (s - h.onset) / RATE << " ms";
+            }
         }
         if (lost) continue;
         if (missing > 1) {
             std::ostringstream why;
             why << h.cue->name << " was not heard whole: " << missing << " of " << judged
-                << " blocks missing where the test's own reference was heard";
+                << " blocks missing where the test's own reference was heard" << where.str() << (missing > 3 ? ", ...)" : ")");
             return failed(why.str());
         }
         // Cut where it was asked again: the rest of it is not heard.
@@ -568,10 +569,12 @@ int Test::main() {
         sleep_ms(25);
         if (!game_streams(mine)) return 2;
         for (const auto& input : mine) {
-            if (!seen && (input.application != GAME || input.role != "game"))
-                fail("a cue plays as application \"" + input.application + "\", media role \"" + input.role +
-                     "\" (" + input.media + "), not as the game");
+            if (seen) break;
             seen = true;
+            std::string as = "application \"" + input.application + "\", media role \"" + input.role +
+                             "\", media name \"" + input.media + "\"";
+            if (input.application != GAME || input.role != "game") fail("a cue plays as " + as + ", not as the game");
+            else std::cout << server_ << ": a cue plays as " << as << "\n";
         }
     }
     sleep_ms(applause.ms() + 200);
@@ -584,12 +587,6 @@ int Test::main() {
     // Clipping, anywhere in the recording so far.
     {
         Recorder::Take take = session_.recorder->take();
-        if (std::getenv("QUORBIT_SOUND_TEST_KEEP")) {
-            std::ofstream raw(files_ + "/recording.raw", std::ios::binary);
-            raw.write(reinterpret_cast<const char*>(take.samples.data()), std::streamsize(take.samples.size() * 2));
-            std::ofstream pieces(files_ + "/pieces.txt");
-            for (auto& [end, at] : take.pieces) pieces << end << " " << at << "\n";
-        }
         long clipped = std::count_if(take.samples.begin(), take.samples.end(),
                                      [](std::int16_t s) { return s >= 32767 || s <= -32767; });
         if (clipped) fail(std::to_string(clipped) + " samples clipped");

@@ -89,7 +89,7 @@ struct PretendServer {
         EXPECT_EQ(open_requests(cue), 0u) << "a second request for " << cue;
         // The cue's older play is stopped first, unless it is about to end.
         for (auto& [index, p] : sounding)
-            if (p.cue == cue && !p.ended && !p.stopped && p.end() > now + 50)
+            if (p.cue == cue && !p.ended && !p.stopped && p.end() > now + CuePlays<PretendServer>::END_MARGIN_MS)
                 ADD_FAILURE() << cue << " asked again without cutting its older play";
         if (chance(behaviour.refuse)) return 0;
         int id = next_id++;
