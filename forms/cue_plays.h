@@ -57,14 +57,12 @@ public:
         next_upload();
     }
 
-    // The connection is gone: nothing is awaited any more. What plays is
-    // kept, to be cut when its cue is asked again on the next connection.
+    // The connection is gone: nothing is awaited any more, and what played
+    // is forgotten too (a server that started anew numbers its plays anew).
     void forget_all() {
-        for (auto& [cue, state] : cues_) {
+        for (auto& [cue, state] : cues_)
             if (state.request) server_.forget(*state.request);
-            state.request.reset();
-            state.cached = state.wanted = false;
-        }
+        cues_.clear();
         queue_.clear();
         uploading_.reset();
         connected_ = false;

@@ -9,6 +9,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -131,9 +132,13 @@ std::string cache_name(const std::string& file_name, const PcmSound& sound) {
     mix(reinterpret_cast<const char*>(format), sizeof format);
     mix(sound.samples.constData(), sound.samples.size());
     // A desktop's mixer may show it beside the game's name while it plays.
+    // PulseAudio takes letters, digits, '.', '-' and '_' in a name.
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08x", unsigned((hash >> 32) ^ hash));
-    return "Quorbit " + file_name + " " + hex;
+    std::string name = "Quorbit-" + file_name + "-" + hex;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+    return name;
 }
 
 // A play request on its way: the server's answer comes back with it.

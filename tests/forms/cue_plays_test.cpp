@@ -35,6 +35,7 @@ struct PretendServer {
         std::string cue;
         double started = 0, length = 0;
         bool stopped = false, ended = false, told_ended = false;
+        bool orphaned = false;  // started on a connection since dropped
         double end() const { return started + length; }
     };
     struct Asked {
@@ -89,7 +90,8 @@ struct PretendServer {
         EXPECT_EQ(open_requests(cue), 0u) << "a second request for " << cue;
         // The cue's older play is stopped first, unless it is about to end.
         for (auto& [index, p] : sounding)
-            if (p.cue == cue && !p.ended && !p.stopped && p.end() > now + CuePlays<PretendServer>::END_MARGIN_MS)
+            if (p.cue == cue && !p.ended && !p.stopped && !p.orphaned &&
+                p.end() > now + CuePlays<PretendServer>::END_MARGIN_MS)
                 ADD_FAILURE() << cue << " asked again without cutting its older play";
         if (chance(behaviour.refuse)) return 0;
         int id = next_id++;
@@ -115,6 +117,7 @@ struct PretendServer {
         for (auto& [id, a] : asked)
             EXPECT_TRUE(a.answered || a.forgotten) << "request " << id << " left awaited over a reconnect";
         // The old connection's answers never come; its plays sound on.
+        for (auto& [index, p] : sounding) p.orphaned = true;
         due.erase(std::remove_if(due.begin(), due.end(), [](const Due& d) { return d.kind != 2; }), due.end());
         uploads.clear();
     }

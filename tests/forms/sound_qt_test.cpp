@@ -208,4 +208,9 @@ TEST(SoundFiles, TheCacheNameOfACueFollowsWhatItHolds) {
     b.rate = 44100;
     EXPECT_NE(cache_name("pop.wav", a), cache_name("pop.wav", b));
     EXPECT_NE(cache_name("pop.wav", a), cache_name("tada.wav", a));
+    // Only what a server takes in a name.
+    for (const std::string& name : {cache_name("pop.wav", a), cache_name("my cue (2).wav", a)})
+        EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_"),
+                  std::string::npos)
+            << name;
 }
