@@ -284,10 +284,14 @@ std::size_t read_some(int fd, char* data, std::size_t size) {
 // ---------------------------------------------------------------------------
 // Reading the file
 
+// A byte-order mark that a text editor may put before the first line.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
 // Calls on_line with every physical line of the file, line end removed. LF
 // ends a line, with or without a CR before it; a last line without line end
-// counts too. A line longer than LONGEST_LINE, line end not counted, is passed
-// over. A file that cannot be opened or read gives no lines.
+// counts too. A line longer than LONGEST_LINE, line end and a byte-order mark
+// not counted, is passed over. A file that cannot be opened or read gives no
+// lines.
 template <typename OnLine>
 void for_each_line(const std::string& path, OnLine&& on_line) {
     Descriptor file(open_regular_file(path, O_RDONLY));
@@ -297,15 +301,16 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
     bool first = true;
     auto deliver = [&](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const bool was_first = std::exchange(first, false);
+        if (std::exchange(first, false) && line.starts_with(BYTE_ORDER_MARK)) {
+            line.remove_prefix(BYTE_ORDER_MARK.size());
+        }
         if (line.size() > LONGEST_LINE) return;
-        // A byte-order mark left by a text editor.
-        if (was_first && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         on_line(line);
     };
 
-    // The most of a line that is held: the longest line and its CR.
-    constexpr std::size_t LONGEST_HELD = LONGEST_LINE + 1;
+    // The most of a line that is held: the longest line, a byte-order mark
+    // before it and its CR.
+    constexpr std::size_t LONGEST_HELD = BYTE_ORDER_MARK.size() + LONGEST_LINE + 1;
     std::string pending;   // the start of a line that goes on in the next block
     bool overlong = false; // the current line has passed LONGEST_HELD
     static constexpr std::size_t BLOCK = 1 << 16;

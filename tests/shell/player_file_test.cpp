@@ -929,6 +929,34 @@ TEST_F(PlayerFileTest, AByteOrderMarkBeforeTheFirstLineIsIgnored) {
     EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Ann"}));
 }
 
+// The longest line is the line's own bytes: a byte-order mark before the
+// first line does not count toward it.
+TEST_F(PlayerFileTest, TheLongestFirstLineIsReadWithOrWithoutAByteOrderMark) {
+    const std::string name = name_for_line_of(LONGEST_LINE, "12-14-2026", 1, false, 5, 30);
+    const std::string longest = encode_game_record(record(name, "12-14-2026", 1, false, 5, 30));
+    const std::string longer = encode_game_record(record(name + "a", "12-14-2026", 1, false, 5, 30));
+    const std::string bob = "\"Bob\",\"12-14-2026\",1,#FALSE#,5,30\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"the longest line", longest + bob, {name, "Bob"}},
+        {"the longest line after a mark", "\xEF\xBB\xBF" + longest + bob, {name, "Bob"}},
+        {"the longest line after a mark, without line end", "\xEF\xBB\xBF" + longest.substr(0, LONGEST_LINE),
+         {name}},
+        {"one byte more", longer + bob, {"Bob"}},
+        {"one byte more after a mark", "\xEF\xBB\xBF" + longer + bob, {"Bob"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(c.bytes);
+        // Compared without printing names of a million letters.
+        EXPECT_TRUE(scanned_names() == c.names) << scanned_names().size() << " names";
+    }
+}
+
 TEST_F(PlayerFileTest, AByteOrderMarkAfterAnOverlongFirstLineIsNoByteOrderMark) {
     const std::string huge((1 << 20) + 1, 'x');
     write_file(huge + "\r\n\xEF\xBB\xBF\"Ann\",\"12-14-2026\",1,#FALSE#,5,30\r\n" +
