@@ -282,6 +282,31 @@ std::size_t read_some(int fd, char* data, std::size_t size) {
 }
 
 // ---------------------------------------------------------------------------
+// The lock that copies of the program sharing the file take
+
+// How long a reader or an append waits for another copy of the program to
+// finish its append.
+constexpr std::chrono::milliseconds LONGEST_LOCK_WAIT{2000};
+
+// Takes the file's lock, shared (LOCK_SH, to read) or exclusive (LOCK_EX, to
+// append), waiting at most LONGEST_LOCK_WAIT. False when it could not be had
+// (a file system without locks, or a holder that never lets go): the caller
+// then goes on without it, rather than hang the game, and takes care of a
+// last line that another copy may still be writing. The lock goes with the
+// descriptor when it is closed.
+bool lock_file(int fd, int kind) {
+    const auto deadline = std::chrono::steady_clock::now() + LONGEST_LOCK_WAIT;
+    std::chrono::microseconds pause{100};
+    for (;;) {
+        if (::flock(fd, kind | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds{10'000});
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Reading the file
 
 // A byte-order mark that a text editor may put before the first line.
@@ -289,13 +314,20 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // Calls on_line with every physical line of the file, line end removed. LF
 // ends a line, with or without a CR before it; a last line without line end
-// counts too. A line longer than LONGEST_LINE, line end and a byte-order mark
-// not counted, is passed over. A file that cannot be opened or read gives no
-// lines.
+// counts too, as a file edited by hand may end. A line longer than
+// LONGEST_LINE, line end and a byte-order mark not counted, is passed over. A
+// file that cannot be opened or read gives no lines.
+//
+// Another copy of the program may be appending a line at the same moment, and
+// the file shows it a part at a time while it is written. The reader takes
+// the lock shared, so that no append is under way; when the lock cannot be
+// had, a last line without line end may be one still being written, and is
+// passed over.
 template <typename OnLine>
 void for_each_line(const std::string& path, OnLine&& on_line) {
     Descriptor file(open_regular_file(path, O_RDONLY));
     if (!file.valid()) return;
+    const bool locked = lock_file(file.get(), LOCK_SH);
 
     // Every line comes here once, without its LF, however it was read.
     bool first = true;
@@ -349,7 +381,7 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
             p = newline + 1;
         }
     }
-    if (!pending.empty() && !overlong) deliver(pending);
+    if (!pending.empty() && !overlong && locked) deliver(pending);
 }
 
 // Reads a line into record, reusing its storage; scratch holds the line turned
@@ -445,25 +477,6 @@ void for_each_record(const std::string& path, OnRecord&& on_record) {
 
 // ---------------------------------------------------------------------------
 // Appending
-
-// How long an append waits for another copy of the program to finish its own.
-constexpr std::chrono::milliseconds LONGEST_LOCK_WAIT{2000};
-
-// Takes the file's lock, waiting at most LONGEST_LOCK_WAIT. False when it
-// could not be had (a file system without locks, or a holder that never lets
-// go): the append then goes on without it rather than hang the game or lose
-// the record. The lock goes with the descriptor when it is closed.
-bool lock_file(int fd) {
-    const auto deadline = std::chrono::steady_clock::now() + LONGEST_LOCK_WAIT;
-    std::chrono::microseconds pause{100};
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds{10'000});
-    }
-}
 
 bool read_byte_at(int fd, off_t offset, char& byte) {
     for (;;) {
@@ -665,7 +678,7 @@ AppendResult append_game_record(GameState& state, int score, const std::string& 
     // lock, the look at the last byte and the write belong together, so two
     // appends never both close the same cut line; and the line goes out in
     // one write at the end (O_APPEND), so no other line lands inside it.
-    lock_file(file.get());
+    lock_file(file.get(), LOCK_EX);
     struct stat now {};
     if (::fstat(file.get(), &now) != 0) return not_written(errno);
 

@@ -12,8 +12,11 @@
 // links: a FIFO, a device, a directory) is never read from or written to.
 //
 // Several copies of the program may share one file: an append goes out as one
-// write under a lock on the file, so lines never tear or mix, and an append
-// that cannot be written whole leaves the file as it was.
+// write under the file's lock, taken exclusive, so lines never tear or mix,
+// and an append that cannot be written whole leaves the file as it was.
+// Readers take the lock shared, so that they never take a line that another
+// copy is still writing for a record; a reader that cannot have the lock in
+// time passes over a last line without line end.
 #pragma once
 
 #include <cstddef>

@@ -14,12 +14,14 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <limits>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -881,6 +883,90 @@ TEST_F(PlayerFileTest, ALockThatIsNeverReleasedDelaysAnAppendButLosesNothing) {
     }
     ::close(holder);
     EXPECT_EQ(file_bytes(), "\"Ann\",\"12-14-2026\",2,#FALSE#,7,30\r\n");
+}
+
+// Another copy of the program appending a record in a thread of its own, held
+// up in the middle of its line: the write hook lets the first `cut` bytes of
+// its first write through, then waits until the test lets it go on.
+thread_local bool in_held_append = false;
+
+class AppendHeldMidLine {
+public:
+    AppendHeldMidLine(const std::string& directory, const GameRecord& r, std::size_t cut)
+        : cut_(cut), go_on_(go_.get_future()) {
+        active_ = this;
+        real_write_ = detail::player_file_write;
+        detail::player_file_write = held_write;
+        thread_ = std::thread([this, directory, r] {
+            in_held_append = true;
+            GameState own;
+            own.set_start_up_values();
+            own.sign_in(r.player_name);
+            own.game_code = r.game_code;
+            own.hint_delay = r.hint_delay;
+            own.set_mode(r.time_trial_game ? TIME_TRIAL : TEN_PROBLEM);
+            written_ = append_game_record(own, r.score, r.game_date, directory).written;
+            if (!held_) stopped_.set_value();  // it never wrote: nothing to wait for
+        });
+        stopped_.get_future().wait();
+    }
+
+    ~AppendHeldMidLine() { finish(); }
+
+    // Lets the copy write the rest of its line; true when it reports it written.
+    bool finish() {
+        if (thread_.joinable()) {
+            go_.set_value();
+            thread_.join();
+            detail::player_file_write = real_write_;
+        }
+        return written_;
+    }
+
+private:
+    static long held_write(int fd, const void* data, std::size_t size) {
+        AppendHeldMidLine& self = *active_;
+        if (!in_held_append || self.held_) return ::write(fd, data, size);
+        self.held_ = true;
+        long count = ::write(fd, data, std::min(size, self.cut_));
+        self.stopped_.set_value();
+        self.go_on_.wait();
+        return count;
+    }
+
+    static inline AppendHeldMidLine* active_ = nullptr;
+    std::size_t cut_;
+    detail::WriteCall real_write_ = nullptr;
+    std::promise<void> stopped_;
+    std::promise<void> go_;
+    std::future<void> go_on_;
+    bool held_ = false;     // touched by the copy's thread only
+    bool written_ = false;  // read once the thread has ended
+    std::thread thread_;
+};
+
+// Sign-in must not restore a hint delay of 10 from "...,1000" cut short while
+// it is being written: the reader waits for the line, or passes it over.
+TEST_F(PlayerFileTest, AReaderNeverTakesALineAnotherCopyIsStillWriting) {
+    const std::string earlier = encode_game_record(record("Ann", "12-13-2026", 1, false, 5, 30));
+    const GameRecord later = record("Ann", "12-14-2026", 2, true, 7, 1000);
+    const std::string later_line = encode_game_record(later);
+    write_file(earlier);
+    {
+        testing_support::Deadline deadline(std::chrono::seconds(60), "reading beside a line being written");
+        AppendHeldMidLine other(dir(), later, later_line.size() - 4);  // "...,7,10"
+        ASSERT_EQ(file_bytes(), earlier + later_line.substr(0, later_line.size() - 4));
+
+        state.sign_in("Ann");
+        int last = restore_returning_player(state, dir());
+        expect_restored(restored_from(state, last), {1, false, 30, 1, true, false, false, false, false});
+        EXPECT_EQ(read_game_records(file().string()).size(), 1u);
+
+        EXPECT_TRUE(other.finish());
+    }
+    EXPECT_EQ(file_bytes(), earlier + later_line);
+    int last = restore_returning_player(state, dir());
+    expect_restored(restored_from(state, last), {2, true, 1000, 2, true, false, false, false, true});
 }
 
 TEST_F(PlayerFileTest, WhatIsNoRegularFileIsNeitherReadNorWrittenAndHoldsNothingUp) {
