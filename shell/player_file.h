@@ -15,8 +15,10 @@
 // write under the file's lock, taken exclusive, so lines never tear or mix,
 // and an append that cannot be written whole leaves the file as it was.
 // Readers take the lock shared, so that they never take a line that another
-// copy is still writing for a record; a reader that cannot have the lock in
-// time passes over a last line without line end.
+// copy is still writing for a record. Neither waits for ever: a reader that
+// cannot have the lock passes over a last line without line end, and an
+// append that cannot have it writes only after a line end, and otherwise
+// tells that the file is busy.
 #pragma once
 
 #include <cstddef>
@@ -81,6 +83,8 @@ enum class WriteTrouble {
     NoSpace,       // the disk, or the user's share of it, is full
     NoPermission,  // the file or its folder may not be changed by this user
     ReadOnly,      // the disk can only be read
+    Busy,          // another copy of the program holds the file, and the line
+                   // could not be added without the risk of landing in its own
     Other,         // any other failure, and a record the file cannot carry
 };
 

@@ -16,6 +16,8 @@ const char* why_not_saved(WriteTrouble trouble) {
             return "you do not have permission to change the player file math.txt in this folder.";
         case WriteTrouble::ReadOnly:
             return "the player file math.txt is on a disk that can only be read, not written.";
+        case WriteTrouble::Busy:
+            return "the player file math.txt is busy, because another copy of Quorbit is using it.";
         default:
             return "the player file math.txt cannot be written in this folder.";
     }

@@ -1,5 +1,8 @@
 // Start-up, sign-in, welcome and farewell, driven as a player drives them.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "deadline.h"
 #include "forms/pictures.h"
@@ -173,6 +176,26 @@ TEST_F(ShellTest, AGameThatCannotBeSavedIsToldOnceWithTheReason) {
         EXPECT_EQ(fresh.read_player_file(), "");
     }
     detail::player_file_write = real_write;
+}
+
+// Beside another copy that holds the player file while its last line is cut
+// short, the game is not saved and the player is told that the file is busy.
+TEST_F(ShellTest, AGameThatCannotBeSavedBesideAnotherCopyIsToldTheFileIsBusy) {
+    const std::string cut = "\"Bob\",\"12-13-2026\",1,#FA";
+    p.write_player_file(cut);
+    int holder = ::open(p.player_file().c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    p.state().sign_in("Ann");
+    p.state().game_code = 2;
+    record_game(p.ctx(), 500);
+    ::close(holder);
+    ASSERT_EQ(p.boxes().asked.size(), 1u);
+    EXPECT_EQ(p.boxes().asked[0].text,
+              "Your game could not be saved: the player file math.txt is busy, because another copy of Quorbit is "
+              "using it.  You can go on playing, but your scores will not be kept.");
+    EXPECT_EQ(p.state().games_played, 1);
+    EXPECT_EQ(p.read_player_file(), cut);
 }
 
 TEST_F(ShellTest, FontCheckMeasuresTheDefaultFontAgainstSeventyPixels) {
