@@ -3,7 +3,8 @@
 // timed in the same run, since absolute times drift with the machine's load.
 #pragma once
 
-#include <chrono>
+#include <time.h>
+
 #include <cstddef>
 #include <fstream>
 #include <string>
@@ -18,11 +19,19 @@ inline std::size_t plain_read(const std::string& path) {
     return bytes;
 }
 
-// The seconds that work takes.
+// The processor time of this thread, in seconds: the time the thread is
+// kept waiting on a busy machine is not counted.
+inline double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The processor seconds that work takes.
 double seconds_of(const auto& work) {
-    auto start = std::chrono::steady_clock::now();
+    const double start = thread_seconds();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return thread_seconds() - start;
 }
 
 }  // namespace bench_support
