@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
-#include <unordered_set>
 #include <utility>
 
 namespace quorbit {
@@ -29,8 +28,31 @@ std::string file_path(const std::string& directory) {
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// Every byte below 0x80: plain ASCII, the usual case, looked at eight bytes
+// at a time.
+bool all_ascii(std::string_view text) {
+    const char* p = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t bytes = 0;
+    std::uint64_t eight = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8) {
+        std::memcpy(&eight, p + k, 8);
+        bytes |= eight;
+    }
+    if (k < size && size >= 8) {
+        // The last eight bytes, some of them looked at already.
+        std::memcpy(&eight, p + size - 8, 8);
+        bytes |= eight;
+    } else {
+        for (; k < size; ++k) bytes |= static_cast<unsigned char>(p[k]);
+    }
+    return (bytes & 0x8080808080808080ULL) == 0;
+}
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
 bool valid_utf8(std::string_view text) {
+    if (all_ascii(text)) return true;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
@@ -384,14 +406,19 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
     if (!pending.empty() && !overlong && locked) deliver(pending);
 }
 
+// The line as UTF-8: the line itself, or the line turned from the Windows code
+// page into scratch.
+std::string_view as_utf8(std::string_view line, std::string& scratch) {
+    if (valid_utf8(line)) return line;
+    scratch = cp1252_to_utf8(line);
+    return scratch;
+}
+
 // Reads a line into record, reusing its storage; scratch holds the line turned
 // into UTF-8 when it was in the Windows code page. False, with record in no
 // particular state, when the line is no record the program could have written.
 bool parse_record_into(std::string_view line, GameRecord& record, std::string& scratch) {
-    if (!valid_utf8(line)) {
-        scratch = cp1252_to_utf8(line);
-        line = scratch;
-    }
+    line = as_utf8(line, scratch);
 
     Fields fields;
     if (!split_fields(line, fields) || fields.count != 6) return false;
@@ -464,6 +491,100 @@ public:
 private:
     std::string utf8_;
     std::optional<std::string> cp1252_;
+};
+
+// The names listed so far, each found again from its text alone: an
+// open-addressing table, never more than half full, whose slots hold a name's
+// place in the list, its length and its first bytes, so that a look-up reads
+// one slot, or two side by side, and the list itself only for a long name.
+class ListedNames {
+public:
+    static constexpr std::size_t HEAD = 24;
+
+    // A name as the table looks it up: its length, its first bytes (zero
+    // after the end of a shorter name) and its hash.
+    struct Key {
+        std::array<std::uint64_t, HEAD / 8> head{};
+        std::size_t size = 0;
+        std::size_t hash = 0;
+    };
+
+    // names: the list, empty at first, that add() fills.
+    explicit ListedNames(std::vector<std::string>& names) : names_(names), slots_(1024) {}
+
+    static Key key_of(std::string_view name) {
+        Key key;
+        key.size = name.size();
+        std::memcpy(key.head.data(), name.data(), std::min(name.size(), HEAD));
+        std::uint64_t hash = name.size();
+        for (std::uint64_t word : key.head) hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+        if (name.size() > HEAD) hash ^= std::hash<std::string_view>{}(name.substr(HEAD));
+        // The low bits choose the slot: every bit of the name goes into them.
+        hash ^= hash >> 29;
+        hash *= 0xBF58476D1CE4E5B9ULL;
+        hash ^= hash >> 32;
+        key.hash = static_cast<std::size_t>(hash);
+        return key;
+    }
+
+    // Asks the processor to fetch the slot where a look-up starts, ahead of
+    // the look-up.
+    void prefetch(const Key& key) const { __builtin_prefetch(&slots_[key.hash & mask()]); }
+
+    bool contains(const Key& key, std::string_view name) const {
+        for (std::size_t k = key.hash & mask(); slots_[k].place != 0; k = (k + 1) & mask()) {
+            const Slot& slot = slots_[k];
+            if (slot.size == key.size && slot.head == key.head &&
+                (key.size <= HEAD || names_[slot.place - 1] == name)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Lists a name that is not listed yet, last.
+    void add(std::string_view name) {
+        names_.emplace_back(name);
+        if (2 * names_.size() > slots_.size()) {
+            grow();
+        } else {
+            enter(names_.size(), key_of(name));
+        }
+    }
+
+private:
+    struct alignas(32) Slot {
+        std::uint32_t place = 0;  // in the list, from 1; 0 in a free slot
+        std::uint32_t size = 0;   // of the name, which is never longer than a line
+        std::array<std::uint64_t, HEAD / 8> head{};
+    };
+
+    std::size_t mask() const { return slots_.size() - 1; }
+
+    void enter(std::size_t place, const Key& key) {
+        std::size_t k = key.hash & mask();
+        while (slots_[k].place != 0) k = (k + 1) & mask();
+        slots_[k] = {static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(key.size), key.head};
+    }
+
+    // Twice the slots, and every name entered anew, the slot of each fetched
+    // some names ahead.
+    void grow() {
+        slots_.assign(2 * slots_.size(), Slot{});
+        constexpr std::size_t AHEAD = 16;
+        std::array<Key, AHEAD> keys;
+        for (std::size_t place = 1; place <= names_.size() + AHEAD; ++place) {
+            Key& key = keys[place % AHEAD];
+            if (place > AHEAD) enter(place - AHEAD, key);
+            if (place <= names_.size()) {
+                key = key_of(names_[place - 1]);
+                prefetch(key);
+            }
+        }
+    }
+
+    std::vector<std::string>& names_;
+    std::vector<Slot> slots_;  // a power of two of them
 };
 
 template <typename OnRecord>
@@ -622,10 +743,75 @@ bool create_player_file(GameState& state, const std::string& directory) {
 void scan_player_names(GameState& state, const std::string& directory) {
     state.player_file_name = PLAYER_FILE_NAME;
     state.player_names.clear();
-    std::unordered_set<std::string> seen;
-    for_each_record(file_path(directory), [&](const GameRecord& record) {
-        if (seen.insert(record.player_name).second) state.player_names.push_back(record.player_name);
+    ListedNames listed(state.player_names);
+
+    // Most lines are those of a player listed already: of them only the name
+    // is read, as every reader reads a line's first field, and looked up; a
+    // line whose name is not listed yet is read in full. The look-ups come
+    // some lines late, in file order, so that the processor has fetched the
+    // slots they read by then; the lines wait as copies.
+    class Waiting {
+    public:
+        void hold(std::string_view line) {
+            size_ = line.size();
+            if (size_ <= short_.size()) {
+                std::memcpy(short_.data(), line.data(), size_);
+            } else {
+                long_.assign(line);
+            }
+        }
+        std::string_view line() const {
+            return {size_ <= short_.size() ? short_.data() : long_.data(), size_};
+        }
+        std::string_view name() const { return line().substr(name_start, key.size); }
+
+        std::size_t name_start = 0;
+        ListedNames::Key key;
+
+    private:
+        std::array<char, 128> short_{};
+        std::string long_;
+        std::size_t size_ = 0;
+    };
+    constexpr std::size_t LATE = 16;
+    std::array<Waiting, LATE> waiting;
+    std::size_t next = 0;  // where the next line waits, after the oldest
+    std::size_t held = 0;
+    GameRecord record;
+    std::string scratch;
+    auto look_up = [&](const Waiting& w) {
+        if (listed.contains(w.key, w.name())) return;
+        if (parse_record_into(w.line(), record, scratch)) listed.add(record.player_name);
+    };
+
+    std::string utf8;
+    for_each_line(file_path(directory), [&](std::string_view line) {
+        // A name of ASCII bytes reads the same whether the line is UTF-8 or
+        // in the Windows code page, the commas, quotes and blanks that bound
+        // it too: only for another name is the whole line looked at.
+        std::string_view text = line;
+        Field name;
+        std::size_t pos = 0;
+        bool more = false;
+        if (!next_field(text, pos, name, more) || !more) return;  // no record
+        if (!all_ascii(name.text)) {
+            text = as_utf8(line, utf8);
+            pos = 0;
+            if (!next_field(text, pos, name, more) || !more) return;
+        }
+        Waiting& w = waiting[next];
+        if (held == LATE) {
+            look_up(w);
+        } else {
+            ++held;
+        }
+        w.hold(text);
+        w.name_start = static_cast<std::size_t>(name.text.data() - text.data());
+        w.key = ListedNames::key_of(name.text);
+        listed.prefetch(w.key);
+        next = (next + 1) % LATE;
     });
+    for (std::size_t k = LATE - held; k < LATE; ++k) look_up(waiting[(next + k) % LATE]);
 }
 
 int restore_returning_player(GameState& state, const std::string& directory) {

@@ -335,11 +335,34 @@ TEST_F(PlayerFileTest, ScanListsSixHundredNamesWithoutACap) {
     EXPECT_EQ(scanned_names(), expected);
 }
 
-// One player's records read on their own are exactly that player's records
-// among all the file's, whatever the lines look like: each line of a mixed file
-// is cut and spliced at random, with quotes, commas, blanks and bytes of the
-// Windows code page thrown in, and both readers are asked for every name.
-TEST_F(PlayerFileTest, OnePlayersRecordsAreThoseOfTheWholeFile) {
+// Names alike in their first bytes, longer or shorter, each listed once, in
+// the order of their first line, among enough others to make the list grow.
+TEST_F(PlayerFileTest, ScanTellsApartNamesThatAreAlikeForMostOfTheirLength) {
+    const std::string stem(24, 'a');
+    const std::vector<std::string> alike = {stem, stem + "b", stem + "c", stem.substr(1) + "b",
+                                            stem + "b" + stem, stem + "c" + stem, "b" + stem};
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t k = 0; k < alike.size(); ++k) {
+            const std::string& name = alike[(k * 3 + round) % alike.size()];
+            bytes += encode_game_record(record(name, "12-14-2026", 1, false, 5, 30));
+            if (std::find(expected.begin(), expected.end(), name) == expected.end()) expected.push_back(name);
+            for (int other = 0; other < 300; ++other) {
+                const std::string name_of_other = stem + std::to_string(other);
+                bytes += encode_game_record(record(name_of_other, "12-14-2026", 1, false, 5, 30));
+                if (round == 0 && k == 0) expected.push_back(name_of_other);
+            }
+        }
+    }
+    write_file(bytes);
+    EXPECT_EQ(scanned_names(), expected);
+}
+
+// Player files whose lines are those of a mixed file, cut and spliced at
+// random, with quotes, commas, blanks and bytes of the Windows code page
+// thrown in.
+std::vector<std::string> spliced_files() {
     std::vector<std::string> lines;
     std::istringstream in(MIXED_FILE);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -348,6 +371,7 @@ TEST_F(PlayerFileTest, OnePlayersRecordsAreThoseOfTheWholeFile) {
     std::mt19937 chance(7);
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(chance() % n); };
 
+    std::vector<std::string> files;
     for (int round = 0; round < 300; ++round) {
         std::string bytes;
         for (int k = 0; k < 12; ++k) {
@@ -360,6 +384,16 @@ TEST_F(PlayerFileTest, OnePlayersRecordsAreThoseOfTheWholeFile) {
             }
             bytes += line + (pick(2) ? "\r\n" : "\n");
         }
+        files.push_back(bytes);
+    }
+    return files;
+}
+
+// One player's records read on their own are exactly that player's records
+// among all the file's, whatever the lines look like: both readers are asked
+// for every name of every spliced file.
+TEST_F(PlayerFileTest, OnePlayersRecordsAreThoseOfTheWholeFile) {
+    for (const std::string& bytes : spliced_files()) {
         write_file(bytes);
         const std::vector<GameRecord> all = read_game_records(file().string());
         std::vector<std::string> names = {"Ann Lee", "Jos\xC3\xA9", "Jos\xC3\x83\xC2\xA9", "Cy Twain"};
@@ -373,6 +407,20 @@ TEST_F(PlayerFileTest, OnePlayersRecordsAreThoseOfTheWholeFile) {
                                    [&](const GameRecord& r) { got.push_back(fields_of(r)); });
             ASSERT_EQ(got, want) << "player " << name << " in\n" << bytes;
         }
+    }
+}
+
+// The scan, which reads little more than the name of a line whose player is
+// listed already, lists the names of all the file's records, whatever the
+// lines look like.
+TEST_F(PlayerFileTest, TheScanListsTheNamesOfAllTheRecords) {
+    for (const std::string& bytes : spliced_files()) {
+        write_file(bytes);
+        std::vector<std::string> want;
+        for (const GameRecord& r : read_game_records(file().string())) {
+            if (std::find(want.begin(), want.end(), r.player_name) == want.end()) want.push_back(r.player_name);
+        }
+        ASSERT_EQ(scanned_names(), want) << bytes;
     }
 }
 
