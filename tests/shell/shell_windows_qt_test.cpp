@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "deadline.h"
 #include "forms/pictures.h"
 #include "harness.h"
@@ -101,6 +103,48 @@ TEST_F(ShellTest, SplashLeadsToSignInOnTheThirdTickWithTheNamesRead) {
     ASSERT_EQ(list.list_count(), 2);
     EXPECT_EQ(list.list(0), "ann");  // sorted ignoring case
     EXPECT_EQ(list.list(1), "Zoe");
+}
+
+// Runs a look at the state of things when a window of that name is first
+// painted.
+class AtFirstPaint : public QObject {
+public:
+    AtFirstPaint(const char* window, std::function<void()> look) : window_(window), look_(std::move(look)) {
+        qApp->installEventFilter(this);
+    }
+    ~AtFirstPaint() override { qApp->removeEventFilter(this); }
+    bool painted = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && !painted && widget && widget->window()->objectName() == window_) {
+            painted = true;
+            look_();
+        }
+        return false;
+    }
+
+private:
+    QString window_;
+    std::function<void()> look_;
+};
+
+// The splash is on the screen before the names are read, and its seconds
+// count from when they have been.
+TEST_F(ShellTest, SplashIsPaintedBeforeTheNamesAreRead) {
+    p.write_player_file(line("Zoe", 1, false, 30) + line("ann", 2, false, 30));
+    int names_read = -1;
+    bool counting = true;
+    AtFirstPaint first("startup_form", [&] {
+        names_read = p.state().player_count();
+        counting = p.window<startup_form>("startup_form").timer("Timer1").enabled();
+    });
+    p.ctx().open("startup_form");
+    ASSERT_TRUE(first.painted) << "the splash was not painted while it loaded";
+    EXPECT_EQ(names_read, 0);
+    EXPECT_FALSE(counting);
+    EXPECT_EQ(p.state().player_count(), 2);
+    EXPECT_TRUE(p.window<startup_form>("startup_form").timer("Timer1").enabled());
 }
 
 TEST_F(ShellTest, StartUpReachesSignInWhenThePlayerFileIsAFifoOrAnEndlessDevice) {
