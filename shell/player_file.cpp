@@ -307,24 +307,33 @@ std::size_t read_some(int fd, char* data, std::size_t size) {
 // The lock that copies of the program sharing the file take
 
 // How long a reader or an append waits for another copy of the program to
-// finish its append.
+// let go of the file's lock.
 constexpr std::chrono::milliseconds LONGEST_LOCK_WAIT{2000};
 
+int system_flock(int fd, int operation) { return ::flock(fd, operation); }
+
+// Waits a little longer each time, up to a hundredth of a second, and gives
+// up after LONGEST_LOCK_WAIT.
+bool wait_for_lock(int tries, std::chrono::steady_clock::duration waited) {
+    if (waited >= LONGEST_LOCK_WAIT) return false;
+    const std::chrono::microseconds pause{100 << std::min(tries, 7)};
+    std::this_thread::sleep_for(std::min(pause, std::chrono::microseconds{10'000}));
+    return true;
+}
+
 // Takes the file's lock, shared (LOCK_SH, to read) or exclusive (LOCK_EX, to
-// append), waiting at most LONGEST_LOCK_WAIT. False when it could not be had
-// (a file system without locks, or a holder that never lets go): the caller
+// append), waiting while another copy holds it, as long as
+// detail::player_file_lock_wait lets it. False when it could not be had (a
+// file system without locks, or a holder that never lets go): the caller
 // then goes on without it, rather than hang the game, and takes care of a
 // last line that another copy may still be writing. The lock goes with the
 // descriptor when it is closed.
 bool lock_file(int fd, int kind) {
-    const auto deadline = std::chrono::steady_clock::now() + LONGEST_LOCK_WAIT;
-    std::chrono::microseconds pause{100};
-    for (;;) {
-        if (::flock(fd, kind | LOCK_NB) == 0) return true;
+    const auto start = std::chrono::steady_clock::now();
+    for (int tries = 1;; ++tries) {
+        if (detail::player_file_lock(fd, kind | LOCK_NB) == 0) return true;
         if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds{10'000});
+        if (!detail::player_file_lock_wait(tries, std::chrono::steady_clock::now() - start)) return false;
     }
 }
 
@@ -679,6 +688,8 @@ void count_game(int& games) {
 
 namespace detail {
 WriteCall player_file_write = system_write;
+LockCall player_file_lock = system_flock;
+LockWaitCall player_file_lock_wait = wait_for_lock;
 }  // namespace detail
 
 // ---------------------------------------------------------------------------

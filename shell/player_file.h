@@ -21,6 +21,7 @@
 // tells that the file is busy.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -106,6 +107,18 @@ namespace detail {
 // interrupted write.
 using WriteCall = long (*)(int fd, const void* data, std::size_t size);
 extern WriteCall player_file_write;
+// The flock(2) that the file's lock goes through, always asked not to block:
+// 0, or -1 with errno set. Tests put another in its place to play a file
+// system without locks.
+using LockCall = int (*)(int fd, int operation);
+extern LockCall player_file_lock;
+// Called each time the lock was found held by another copy, with the tries
+// so far and the time since the first: waits a little and returns true to try
+// again, or returns false to give up. The program's own gives up after two
+// seconds. Tests put another in its place to give up at once, or to let the
+// holder finish first.
+using LockWaitCall = bool (*)(int tries, std::chrono::steady_clock::duration waited);
+extern LockWaitCall player_file_lock_wait;
 }  // namespace detail
 
 }  // namespace quorbit

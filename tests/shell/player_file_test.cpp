@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -917,6 +919,23 @@ TEST_F(PlayerFileTest, AnAppendTheSystemCutsShortLeavesTheFileAsItWas) {
     EXPECT_EQ(file_bytes(), before);
 }
 
+// Puts another call in a hook's place for as long as it lives.
+template <typename Call>
+class InPlaceOf {
+public:
+    InPlaceOf(Call& hook, Call replacement) : hook_(hook), real_(hook) { hook_ = replacement; }
+    ~InPlaceOf() { hook_ = real_; }
+    InPlaceOf(const InPlaceOf&) = delete;
+    InPlaceOf& operator=(const InPlaceOf&) = delete;
+
+private:
+    Call& hook_;
+    Call real_;
+};
+
+// The wait for a lock that another copy holds, given up at once.
+bool give_up(int, std::chrono::steady_clock::duration) { return false; }
+
 TEST_F(PlayerFileTest, ALockThatIsNeverReleasedDelaysAnAppendButLosesNothing) {
     write_file("");
     int holder = ::open(file().c_str(), O_RDONLY);
@@ -925,8 +944,7 @@ TEST_F(PlayerFileTest, ALockThatIsNeverReleasedDelaysAnAppendButLosesNothing) {
     state.sign_in("Ann");
     state.game_code = 2;
     {
-        testing_support::Deadline deadline(std::chrono::seconds(30),
-                                           "an append behind a held lock");
+        const InPlaceOf wait(detail::player_file_lock_wait, give_up);
         EXPECT_TRUE(append_game_record(state, 7, "12-14-2026", dir()));
     }
     ::close(holder);
@@ -976,6 +994,7 @@ TEST_F(PlayerFileTest, BehindALockThatIsNeverReleasedAnAppendWritesOnlyAfterALin
     };
     const detail::WriteCall real_write = detail::player_file_write;
     detail::player_file_write = write_after_another_copy;
+    const InPlaceOf wait(detail::player_file_lock_wait, give_up);
     slipped_in_path = file().string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -987,12 +1006,9 @@ TEST_F(PlayerFileTest, BehindALockThatIsNeverReleasedAnAppendWritesOnlyAfterALin
         state.sign_in("Ann");
         state.game_code = 2;
         state.games_played = 0;
-        {
-            testing_support::Deadline deadline(std::chrono::seconds(30), "an append behind a held lock");
-            AppendResult result = append_game_record(state, 7, "12-14-2026", dir());
-            EXPECT_EQ(result.written, c.trouble == None);
-            EXPECT_EQ(result.trouble, c.trouble);
-        }
+        AppendResult result = append_game_record(state, 7, "12-14-2026", dir());
+        EXPECT_EQ(result.written, c.trouble == None);
+        EXPECT_EQ(result.trouble, c.trouble);
         ::close(holder);
         EXPECT_EQ(file_bytes(), c.after);
         EXPECT_EQ(state.games_played, 1);
@@ -1026,7 +1042,10 @@ public:
         stopped_.get_future().wait();
     }
 
-    ~AppendHeldMidLine() { finish(); }
+    ~AppendHeldMidLine() {
+        finish();
+        active_ = nullptr;
+    }
 
     // Lets the copy write the rest of its line; true when it reports it written.
     bool finish() {
@@ -1036,6 +1055,13 @@ public:
             detail::player_file_write = real_write_;
         }
         return written_;
+    }
+
+    // A wait for the lock that lets the held copy finish its line, and so let
+    // go of the lock, before the next try.
+    static bool let_it_finish(int, std::chrono::steady_clock::duration) {
+        active_->finish();
+        return true;
     }
 
 private:
@@ -1060,50 +1086,72 @@ private:
     std::thread thread_;
 };
 
+// What a reader or an append does while another copy holds the lock in the
+// middle of its line: waits until that copy has finished, or gives up.
+struct WhileALineIsWritten {
+    const char* what;
+    detail::LockWaitCall wait;
+    bool waits;
+};
+const WhileALineIsWritten WHILE_A_LINE_IS_WRITTEN[] = {
+    {"waiting for the line", AppendHeldMidLine::let_it_finish, true},
+    {"giving up", give_up, false},
+};
+
 // Sign-in must not restore a hint delay of 10 from "...,1000" cut short while
-// it is being written: the reader waits for the line, or passes it over.
+// it is being written: the reader waits for the whole line, or passes it over.
 TEST_F(PlayerFileTest, AReaderNeverTakesALineAnotherCopyIsStillWriting) {
     const std::string earlier = encode_game_record(record("Ann", "12-13-2026", 1, false, 5, 30));
     const GameRecord later = record("Ann", "12-14-2026", 2, true, 7, 1000);
     const std::string later_line = encode_game_record(later);
-    write_file(earlier);
-    {
+    for (const WhileALineIsWritten& c : WHILE_A_LINE_IS_WRITTEN) {
+        SCOPED_TRACE(c.what);
+        write_file(earlier);
         testing_support::Deadline deadline(std::chrono::seconds(60), "reading beside a line being written");
         AppendHeldMidLine other(dir(), later, later_line.size() - 4);  // "...,7,10"
         ASSERT_EQ(file_bytes(), earlier + later_line.substr(0, later_line.size() - 4));
 
+        const Restored both = {2, true, 1000, 2, true, false, false, false, true};
+        const Restored earlier_only = {1, false, 30, 1, true, false, false, false, false};
+        const InPlaceOf wait(detail::player_file_lock_wait, c.wait);
         state.sign_in("Ann");
         int last = restore_returning_player(state, dir());
-        expect_restored(restored_from(state, last), {1, false, 30, 1, true, false, false, false, false});
-        EXPECT_EQ(read_game_records(file().string()).size(), 1u);
+        expect_restored(restored_from(state, last), c.waits ? both : earlier_only);
+        EXPECT_EQ(read_game_records(file().string()).size(), c.waits ? 2u : 1u);
 
         EXPECT_TRUE(other.finish());
+        EXPECT_EQ(file_bytes(), earlier + later_line);
+        last = restore_returning_player(state, dir());
+        expect_restored(restored_from(state, last), both);
     }
-    EXPECT_EQ(file_bytes(), earlier + later_line);
-    int last = restore_returning_player(state, dir());
-    expect_restored(restored_from(state, last), {2, true, 1000, 2, true, false, false, false, true});
 }
 
-// Whatever the lock does, an append never writes into a line that another
-// copy is still writing, nor closes it with a line end of its own: it tells
-// that the file is busy and leaves the file to the other copy.
+// An append never writes into a line that another copy is still writing, nor
+// closes it with a line end of its own: it waits for that line, or writes
+// nothing and tells that the file is busy.
 TEST_F(PlayerFileTest, AnAppendNeverLandsInsideALineAnotherCopyIsStillWriting) {
     const std::string bob = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30\r\n";
     const GameRecord ann = record("Ann", "12-14-2026", 2, false, 7, 1000);
     const std::string ann_line = encode_game_record(ann);
-    write_file(bob);
-    {
+    const std::string cy_line = encode_game_record(record("Cy", "12-14-2026", 3, false, 9, 30));
+    for (const WhileALineIsWritten& c : WHILE_A_LINE_IS_WRITTEN) {
+        SCOPED_TRACE(c.what);
+        write_file(bob);
         testing_support::Deadline deadline(std::chrono::seconds(60), "appending beside a line being written");
         AppendHeldMidLine other(dir(), ann, ann_line.size() / 2);
+
+        const InPlaceOf wait(detail::player_file_lock_wait, c.wait);
         state.sign_in("Cy");
         state.game_code = 3;
+        state.hint_delay = 30;
+        state.games_played = 0;
         AppendResult result = append_game_record(state, 9, "12-14-2026", dir());
-        EXPECT_FALSE(result.written);
-        EXPECT_EQ(result.trouble, WriteTrouble::Busy);
+        EXPECT_EQ(result.written, c.waits);
+        EXPECT_EQ(result.trouble, c.waits ? WriteTrouble::None : WriteTrouble::Busy);
         EXPECT_EQ(state.games_played, 1);  // the game still counts for this run
         EXPECT_TRUE(other.finish());
+        EXPECT_EQ(file_bytes(), bob + ann_line + (c.waits ? cy_line : ""));
     }
-    EXPECT_EQ(file_bytes(), bob + ann_line);
 }
 
 TEST_F(PlayerFileTest, WhatIsNoRegularFileIsNeitherReadNorWrittenAndHoldsNothingUp) {

@@ -232,7 +232,10 @@ TEST_F(ShellTest, AGameThatCannotBeSavedBesideAnotherCopyIsToldTheFileIsBusy) {
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
     p.state().sign_in("Ann");
     p.state().game_code = 2;
+    const detail::LockWaitCall real_wait = detail::player_file_lock_wait;
+    detail::player_file_lock_wait = [](int, std::chrono::steady_clock::duration) { return false; };
     record_game(p.ctx(), 500);
+    detail::player_file_lock_wait = real_wait;
     ::close(holder);
     ASSERT_EQ(p.boxes().asked.size(), 1u);
     EXPECT_EQ(p.boxes().asked[0].text,
