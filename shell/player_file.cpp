@@ -321,19 +321,21 @@ bool wait_for_lock(int tries, std::chrono::steady_clock::duration waited) {
     return true;
 }
 
+enum class Lock {
+    Held,         // taken: it goes with the descriptor when that is closed
+    Busy,         // another copy held it for longer than the wait
+    Unsupported,  // the file system has no locks: no copy can take one there
+};
+
 // Takes the file's lock, shared (LOCK_SH, to read) or exclusive (LOCK_EX, to
 // append), waiting while another copy holds it, as long as
-// detail::player_file_lock_wait lets it. False when it could not be had (a
-// file system without locks, or a holder that never lets go): the caller
-// then goes on without it, rather than hang the game, and takes care of a
-// last line that another copy may still be writing. The lock goes with the
-// descriptor when it is closed.
-bool lock_file(int fd, int kind) {
+// detail::player_file_lock_wait lets it.
+Lock lock_file(int fd, int kind) {
     const auto start = std::chrono::steady_clock::now();
     for (int tries = 1;; ++tries) {
-        if (detail::player_file_lock(fd, kind | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        if (!detail::player_file_lock_wait(tries, std::chrono::steady_clock::now() - start)) return false;
+        if (detail::player_file_lock(fd, kind | LOCK_NB) == 0) return Lock::Held;
+        if (errno != EWOULDBLOCK && errno != EINTR) return Lock::Unsupported;
+        if (!detail::player_file_lock_wait(tries, std::chrono::steady_clock::now() - start)) return Lock::Busy;
     }
 }
 
@@ -351,14 +353,14 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 //
 // Another copy of the program may be appending a line at the same moment, and
 // the file shows it a part at a time while it is written. The reader takes
-// the lock shared, so that no append is under way; when the lock cannot be
-// had, a last line without line end may be one still being written, and is
-// passed over.
+// the lock shared, so that no append is under way; when another copy holds it
+// too long, a last line without line end may be one still being written, and
+// is passed over.
 template <typename OnLine>
 void for_each_line(const std::string& path, OnLine&& on_line) {
     Descriptor file(open_regular_file(path, O_RDONLY));
     if (!file.valid()) return;
-    const bool locked = lock_file(file.get(), LOCK_SH);
+    const Lock lock = lock_file(file.get(), LOCK_SH);
 
     // Every line comes here once, without its LF, however it was read.
     bool first = true;
@@ -412,7 +414,7 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
             p = newline + 1;
         }
     }
-    if (!pending.empty() && !overlong && locked) deliver(pending);
+    if (!pending.empty() && !overlong && lock != Lock::Busy) deliver(pending);
 }
 
 // The line as UTF-8: the line itself, or the line turned from the Windows code
@@ -888,7 +890,9 @@ AppendResult append_game_record(GameState& state, int score, const std::string& 
     // lock, the look at the last byte and the write belong together, so two
     // appends never both close the same cut line; and the line goes out in
     // one write at the end (O_APPEND), so no other line lands inside it.
-    const bool locked = lock_file(file.get(), LOCK_EX);
+    // On a file system without locks, no copy can take one: there the append
+    // goes on as if it held it.
+    const bool locked = lock_file(file.get(), LOCK_EX) != Lock::Busy;
     struct stat now {};
     if (::fstat(file.get(), &now) != 0) return not_written(errno);
 

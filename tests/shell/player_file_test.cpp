@@ -1154,6 +1154,37 @@ TEST_F(PlayerFileTest, AnAppendNeverLandsInsideALineAnotherCopyIsStillWriting) {
     }
 }
 
+// The error that the lock call fails with, where the file system has no locks.
+int no_lock_error = 0;
+
+int no_lock(int, int) {
+    errno = no_lock_error;
+    return -1;
+}
+
+// Where the file system has no locks, the file is read and appended to as
+// well as it can be without them, and never found busy: a last line without
+// line end, as a file edited by hand may end, is read, and an append closes it
+// before its own.
+TEST_F(PlayerFileTest, WithoutLocksTheFileIsReadAndAppendedToAllTheSame) {
+    const std::string ann = encode_game_record(record("Ann", "12-13-2026", 1, false, 5, 30));
+    const std::string bob = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30";
+    const std::string cy = encode_game_record(record("Cy", "12-14-2026", 3, false, 9, 30));
+    const InPlaceOf lock(detail::player_file_lock, no_lock);
+    for (int error : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(std::strerror(error));
+        no_lock_error = error;
+        write_file(ann + bob);
+        EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Ann", "Bob"}));
+        state.sign_in("Cy");
+        state.game_code = 3;
+        AppendResult result = append_game_record(state, 9, "12-14-2026", dir());
+        EXPECT_TRUE(result.written);
+        EXPECT_EQ(result.trouble, WriteTrouble::None);
+        EXPECT_EQ(file_bytes(), ann + bob + "\r\n" + cy);
+    }
+}
+
 TEST_F(PlayerFileTest, WhatIsNoRegularFileIsNeitherReadNorWrittenAndHoldsNothingUp) {
     struct Case {
         const char* what;
