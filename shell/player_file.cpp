@@ -619,22 +619,18 @@ bool read_byte_at(int fd, off_t offset, char& byte) {
     }
 }
 
-// Writes text at the end of the file, which is open for appending, going on
-// after an interrupted or short write, and tells where the text begins. When
-// the text cannot be written whole (a full disk), what was written of it is
-// cut off again, so that no torn line stays behind; but not when the file has
-// grown past it, since the growth is then someone else's. Nothing when the
-// text could not be written whole, with error set to the failed write's error
-// number (0 when it gave none).
-std::optional<off_t> write_whole_or_nothing(int fd, std::string_view text, int& error) {
+// Writes text at the end of the file, which was `length` bytes long, going on
+// after an interrupted or short write. When the text cannot be written whole
+// (a full disk), the file is cut back to its length, so that no torn line
+// stays behind; but not when it has grown by more than this text, since the
+// growth is then someone else's. False when the text could not be written
+// whole, with error set to the failed write's error number (0 when it gave none).
+bool write_whole_or_nothing(int fd, std::string_view text, off_t length, int& error) {
     std::size_t done = 0;
-    off_t start = -1;
     error = 0;
     while (done < text.size()) {
         long count = detail::player_file_write(fd, text.data() + done, text.size() - done);
         if (count > 0) {
-            // Appending leaves the file offset at the end of what was written.
-            if (done == 0) start = ::lseek(fd, 0, SEEK_CUR) - count;
             done += static_cast<std::size_t>(count);
         } else if (count < 0 && errno == EINTR) {
             continue;
@@ -643,22 +639,13 @@ std::optional<off_t> write_whole_or_nothing(int fd, std::string_view text, int& 
             break;
         }
     }
-    if (done >= text.size()) return start;
+    if (done >= text.size()) return true;
     struct stat now {};
-    if (done > 0 && start >= 0 && ::fstat(fd, &now) == 0 && now.st_size == start + static_cast<off_t>(done)) {
-        while (::ftruncate(fd, start) != 0 && errno == EINTR) {
+    if (done > 0 && ::fstat(fd, &now) == 0 && now.st_size == length + static_cast<off_t>(done)) {
+        while (::ftruncate(fd, length) != 0 && errno == EINTR) {
         }
     }
-    return std::nullopt;
-}
-
-// True when the text of `size` bytes written at start stands as a line of
-// its own: it begins the file or follows a line end, and nothing came between
-// its pieces.
-bool stands_alone(int fd, off_t start, std::size_t size) {
-    char before = '\n';
-    if (start < 0 || (start > 0 && !read_byte_at(fd, start - 1, before))) return false;
-    return before == '\n' && ::lseek(fd, 0, SEEK_CUR) == start + static_cast<off_t>(size);
+    return false;
 }
 
 long system_write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
@@ -889,10 +876,12 @@ AppendResult append_game_record(GameState& state, int score, const std::string& 
     // Another copy of the program may append at the same moment. Under the
     // lock, the look at the last byte and the write belong together, so two
     // appends never both close the same cut line; and the line goes out in
-    // one write at the end (O_APPEND), so no other line lands inside it.
-    // On a file system without locks, no copy can take one: there the append
-    // goes on as if it held it.
-    const bool locked = lock_file(file.get(), LOCK_EX) != Lock::Busy;
+    // one write at the end (O_APPEND), so no other line lands inside it. The
+    // holder of the lock may be in the middle of a line of its own: when the
+    // lock cannot be had, nothing is written, since the line would land inside
+    // that one or close it. Only a file system without locks, where no copy
+    // can take one, is written without.
+    if (lock_file(file.get(), LOCK_EX) == Lock::Busy) return {false, WriteTrouble::Busy};
     struct stat now {};
     if (::fstat(file.get(), &now) != 0) return not_written(errno);
 
@@ -907,20 +896,10 @@ AppendResult append_game_record(GameState& state, int score, const std::string& 
             text = "\r\n";
         }
     }
-    // Without the lock, a last line cut short may be one that the holder is
-    // still writing (a copy that hangs, or one slower than the wait): nothing
-    // is written rather than land inside it. After a line end the line is
-    // written, so that a copy that hangs holding the lock costs no game.
-    if (!locked && !text.empty()) return {false, WriteTrouble::Busy};
     text += line;
 
     int write_error = 0;
-    const std::optional<off_t> start = write_whole_or_nothing(file.get(), text, write_error);
-    if (!start) return not_written(write_error);
-    // Without the lock, another copy may yet have begun a line between the
-    // look and the write; this line then runs on from that one's start, where
-    // no reader takes it as this record.
-    if (!locked && !stands_alone(file.get(), *start, text.size())) return {false, WriteTrouble::Busy};
+    if (!write_whole_or_nothing(file.get(), text, now.st_size, write_error)) return not_written(write_error);
     // The close lets go of the lock, once the data is with the file system.
     if (!file.close()) return not_written(errno);
     return {true, WriteTrouble::None};

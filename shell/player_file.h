@@ -12,13 +12,11 @@
 // links: a FIFO, a device, a directory) is never read from or written to.
 //
 // Several copies of the program may share one file: an append goes out as one
-// write under the file's lock, taken exclusive, so lines never tear or mix,
-// and an append that cannot be written whole leaves the file as it was.
+// write under the file's lock, taken exclusive, so lines never tear or mix.
 // Readers take the lock shared, so that they never take a line that another
 // copy is still writing for a record. Neither waits for ever: a reader that
 // cannot have the lock passes over a last line without line end, and an
-// append that cannot have it writes only after a line end, and otherwise
-// tells that the file is busy.
+// append that cannot have it writes nothing and tells that the file is busy.
 #pragma once
 
 #include <chrono>
@@ -84,8 +82,8 @@ enum class WriteTrouble {
     NoSpace,       // the disk, or the user's share of it, is full
     NoPermission,  // the file or its folder may not be changed by this user
     ReadOnly,      // the disk can only be read
-    Busy,          // another copy of the program holds the file, and the line
-                   // could not be added without the risk of landing in its own
+    Busy,          // another copy of the program held the file's lock for
+                   // longer than an append waits
     Other,         // any other failure, and a record the file cannot carry
 };
 
@@ -97,7 +95,10 @@ struct AppendResult {
 
 // Appends the record of the game that has just ended and updates final_score,
 // games_played (which stops at the largest int) and played_time_trial, whether
-// or not the line could be written. When it could not, the file is as it was.
+// or not the line could be written. When it could not, the file is as it was,
+// a last line cut short not closed either; only on a file system without
+// locks, where another copy may append in the meantime, can a part of the line
+// written before a full disk stay behind, followed by that copy's line.
 AppendResult append_game_record(GameState& state, int score, const std::string& date,
                                 const std::string& directory = ".");
 

@@ -936,70 +936,15 @@ private:
 // The wait for a lock that another copy holds, given up at once.
 bool give_up(int, std::chrono::steady_clock::duration) { return false; }
 
-TEST_F(PlayerFileTest, ALockThatIsNeverReleasedDelaysAnAppendButLosesNothing) {
-    write_file("");
-    int holder = ::open(file().c_str(), O_RDONLY);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(flock(holder, LOCK_EX), 0);
-    state.sign_in("Ann");
-    state.game_code = 2;
-    {
-        const InPlaceOf wait(detail::player_file_lock_wait, give_up);
-        EXPECT_TRUE(append_game_record(state, 7, "12-14-2026", dir()));
-    }
-    ::close(holder);
-    EXPECT_EQ(file_bytes(), "\"Ann\",\"12-14-2026\",2,#FALSE#,7,30\r\n");
-}
-
-// What another copy of the program writes just before an append's own write,
-// as if it had begun its line between the append's look at the file and its
-// write; once.
-std::string slipped_in;
-std::string slipped_in_path;
-
-long write_after_another_copy(int fd, const void* data, std::size_t size) {
-    if (!slipped_in.empty()) {
-        int other = ::open(slipped_in_path.c_str(), O_WRONLY | O_APPEND);
-        if (other >= 0) {
-            if (::write(other, slipped_in.data(), slipped_in.size()) < 0) std::perror("slipped in");
-            ::close(other);
-        }
-        slipped_in.clear();
-    }
-    return ::write(fd, data, size);
-}
-
-// Behind a lock that a hung copy never lets go, a game is still saved after a
-// line end. A last line cut short may be the hung copy's own line, so it is
-// left as it is and the player told that the file is busy; so too when
-// another copy begins a line between the append's look and its write.
-TEST_F(PlayerFileTest, BehindALockThatIsNeverReleasedAnAppendWritesOnlyAfterALineEnd) {
+// Behind a lock that another copy keeps, an append writes nothing, whatever
+// the file's last line: the holder may be in the middle of a line, which the
+// append would land inside or close. It tells that the file is busy.
+TEST_F(PlayerFileTest, BehindALockThatIsNeverReleasedAnAppendWritesNothing) {
     const std::string bob = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30";
-    const std::string ann = "\"Ann\",\"12-14-2026\",2,#FALSE#,7,30\r\n";
-    const std::string eve_begun = "\"Eve\",\"12-14";
-    struct Case {
-        const char* what;
-        std::string before;
-        std::string slipped_in;
-        WriteTrouble trouble;
-        std::string after;
-    };
-    using enum WriteTrouble;
-    const Case cases[] = {
-        {"after a line end", bob + "\r\n", "", None, bob + "\r\n" + ann},
-        {"after a line cut short", bob, "", Busy, bob},
-        {"after a line cut between CR and LF", bob + "\r", "", Busy, bob + "\r"},
-        {"after a line that another copy begins first", bob + "\r\n", eve_begun, Busy,
-         bob + "\r\n" + eve_begun + ann},
-    };
-    const detail::WriteCall real_write = detail::player_file_write;
-    detail::player_file_write = write_after_another_copy;
     const InPlaceOf wait(detail::player_file_lock_wait, give_up);
-    slipped_in_path = file().string();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        write_file(c.before);
-        slipped_in = c.slipped_in;
+    for (const std::string& before : {std::string(), bob + "\r\n", bob, bob + "\r"}) {
+        SCOPED_TRACE(before);
+        write_file(before);
         int holder = ::open(file().c_str(), O_RDONLY);
         ASSERT_GE(holder, 0);
         ASSERT_EQ(flock(holder, LOCK_EX), 0);
@@ -1007,13 +952,12 @@ TEST_F(PlayerFileTest, BehindALockThatIsNeverReleasedAnAppendWritesOnlyAfterALin
         state.game_code = 2;
         state.games_played = 0;
         AppendResult result = append_game_record(state, 7, "12-14-2026", dir());
-        EXPECT_EQ(result.written, c.trouble == None);
-        EXPECT_EQ(result.trouble, c.trouble);
         ::close(holder);
-        EXPECT_EQ(file_bytes(), c.after);
+        EXPECT_FALSE(result.written);
+        EXPECT_EQ(result.trouble, WriteTrouble::Busy);
+        EXPECT_EQ(file_bytes(), before);
         EXPECT_EQ(state.games_played, 1);
     }
-    detail::player_file_write = real_write;
 }
 
 // Another copy of the program appending a record in a thread of its own, held
