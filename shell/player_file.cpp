@@ -352,15 +352,15 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // file that cannot be opened or read gives no lines.
 //
 // Another copy of the program may be appending a line at the same moment, and
-// the file shows it a part at a time while it is written. The reader takes
-// the lock shared, so that no append is under way; when another copy holds it
-// too long, a last line without line end may be one still being written, and
-// is passed over.
+// the file shows it a part at a time while it is written, so that only a last
+// line without line end may be one not written whole yet. The file is read
+// without the lock, which is taken shared only for such a line: once no
+// append is under way, the line is read again from its start, with whatever
+// came after it. When the lock cannot be had, the line is passed over.
 template <typename OnLine>
 void for_each_line(const std::string& path, OnLine&& on_line) {
     Descriptor file(open_regular_file(path, O_RDONLY));
     if (!file.valid()) return;
-    const Lock lock = lock_file(file.get(), LOCK_SH);
 
     // Every line comes here once, without its LF, however it was read.
     bool first = true;
@@ -380,41 +380,62 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
     bool overlong = false; // the current line has passed LONGEST_HELD
     static constexpr std::size_t BLOCK = 1 << 16;
     std::vector<char> block(BLOCK);
-    std::size_t count = 0;
-    while ((count = read_some(file.get(), block.data(), BLOCK)) > 0) {
-        const char* p = block.data();
-        const char* end = p + count;
-        while (p < end) {
-            const auto* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
-            const char* stop = newline != nullptr ? newline : end;
-            auto piece = static_cast<std::size_t>(stop - p);
-            if (newline != nullptr && pending.empty() && !overlong) {
-                // The whole line lies in this block.
-                deliver(std::string_view(p, piece));
-                p = newline + 1;
-                continue;
-            }
-            if (!overlong) {
-                if (pending.size() + piece > LONGEST_HELD) {
-                    overlong = true;
-                    pending.clear();
-                    pending.shrink_to_fit();
-                } else {
-                    pending.append(p, piece);
+    // Reads on from where the file stands to its end.
+    auto read_to_end = [&] {
+        std::size_t count = 0;
+        while ((count = read_some(file.get(), block.data(), BLOCK)) > 0) {
+            const char* p = block.data();
+            const char* end = p + count;
+            while (p < end) {
+                const auto* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
+                const char* stop = newline != nullptr ? newline : end;
+                auto piece = static_cast<std::size_t>(stop - p);
+                if (newline != nullptr && pending.empty() && !overlong) {
+                    // The whole line lies in this block.
+                    deliver(std::string_view(p, piece));
+                    p = newline + 1;
+                    continue;
                 }
+                if (!overlong) {
+                    if (pending.size() + piece > LONGEST_HELD) {
+                        overlong = true;
+                        pending.clear();
+                        pending.shrink_to_fit();
+                    } else {
+                        pending.append(p, piece);
+                    }
+                }
+                if (newline == nullptr) break;
+                if (overlong) {
+                    first = false;
+                } else {
+                    deliver(pending);
+                }
+                pending.clear();
+                overlong = false;
+                p = newline + 1;
             }
-            if (newline == nullptr) break;
-            if (overlong) {
-                first = false;
-            } else {
-                deliver(pending);
-            }
+        }
+    };
+    read_to_end();
+    if (pending.empty() || overlong) return;
+    switch (lock_file(file.get(), LOCK_SH)) {
+        case Lock::Busy:
+            return;
+        case Lock::Unsupported:
+            break;
+        case Lock::Held: {
+            // No append is under way: the last line, which is all in pending,
+            // is read again.
+            const off_t line_start = ::lseek(file.get(), 0, SEEK_CUR) - static_cast<off_t>(pending.size());
+            if (line_start < 0 || ::lseek(file.get(), line_start, SEEK_SET) != line_start) return;
             pending.clear();
-            overlong = false;
-            p = newline + 1;
+            read_to_end();
+            if (pending.empty() || overlong) return;
+            break;
         }
     }
-    if (!pending.empty() && !overlong && lock != Lock::Busy) deliver(pending);
+    deliver(pending);
 }
 
 // The line as UTF-8: the line itself, or the line turned from the Windows code

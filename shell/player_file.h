@@ -13,10 +13,12 @@
 //
 // Several copies of the program may share one file: an append goes out as one
 // write under the file's lock, taken exclusive, so lines never tear or mix.
-// Readers take the lock shared, so that they never take a line that another
-// copy is still writing for a record. Neither waits for ever: a reader that
-// cannot have the lock passes over a last line without line end, and an
-// append that cannot have it writes nothing and tells that the file is busy.
+// Readers read without the lock, and take it shared only for a last line
+// without line end, which may be another copy's line not written whole yet.
+// Neither waits for ever: a reader that cannot have the lock passes over that
+// last line, and an append that cannot have it writes nothing and tells that
+// the file is busy. On a file system without locks, reading and appending go
+// on without them.
 #pragma once
 
 #include <chrono>

@@ -1098,6 +1098,27 @@ TEST_F(PlayerFileTest, AnAppendNeverLandsInsideALineAnotherCopyIsStillWriting) {
     }
 }
 
+// A copy that reads the file keeps no other copy from saving its game for
+// long: an append made in the middle of a read is written at once.
+TEST_F(PlayerFileTest, AnAppendInTheMiddleOfAReadIsWritten) {
+    const std::string before = encode_game_record(record("Ann", "12-13-2026", 1, false, 5, 30)) +
+                               encode_game_record(record("Bob", "12-13-2026", 1, false, 5, 30));
+    write_file(before);
+    const InPlaceOf wait(detail::player_file_lock_wait, give_up);
+    std::optional<AppendResult> result;
+    for_each_player_record(file().string(), "Ann", [&](const GameRecord&) {
+        if (result) return;
+        GameState other;
+        other.set_start_up_values();
+        other.sign_in("Cy");
+        other.game_code = 3;
+        result = append_game_record(other, 9, "12-14-2026", dir());
+    });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->written);
+    EXPECT_EQ(file_bytes(), before + encode_game_record(record("Cy", "12-14-2026", 3, false, 9, 30)));
+}
+
 // The error that the lock call fails with, where the file system has no locks.
 int no_lock_error = 0;
 
