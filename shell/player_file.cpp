@@ -315,7 +315,7 @@ int system_flock(int fd, int operation) { return ::flock(fd, operation); }
 // up after LONGEST_LOCK_WAIT.
 bool wait_for_lock(int tries, std::chrono::steady_clock::duration waited) {
     if (waited >= LONGEST_LOCK_WAIT) return false;
-    const std::chrono::microseconds pause{100 << std::min(tries, 7)};
+    const std::chrono::microseconds pause{100 << std::min(tries - 1, 7)};
     std::this_thread::sleep_for(std::min(pause, std::chrono::microseconds{10'000}));
     return true;
 }
@@ -323,7 +323,8 @@ bool wait_for_lock(int tries, std::chrono::steady_clock::duration waited) {
 enum class Lock {
     Held,         // taken: it goes with the descriptor when that is closed
     Busy,         // another copy held it for longer than the wait
-    Unsupported,  // the file system has no locks: no copy can take one there
+    Unsupported,  // the lock call fails otherwise: the file system has no locks,
+                  // and no copy can take one there
 };
 
 // Takes the file's lock, shared (LOCK_SH, to read) or exclusive (LOCK_EX, to
