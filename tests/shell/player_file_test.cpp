@@ -1030,6 +1030,16 @@ private:
     std::thread thread_;
 };
 
+// Cy's game, appended with the state of a copy of the program; CY_LINE is
+// its line.
+AppendResult append_cys_game(GameState& copy, const std::string& directory) {
+    copy.sign_in("Cy");
+    copy.game_code = 3;
+    copy.hint_delay = 30;
+    return append_game_record(copy, 9, "12-14-2026", directory);
+}
+const std::string CY_LINE = "\"Cy\",\"12-14-2026\",3,#FALSE#,9,30\r\n";
+
 // What a reader or an append does while another copy holds the lock in the
 // middle of its line: waits until that copy has finished, or gives up.
 struct WhileALineIsWritten {
@@ -1077,7 +1087,6 @@ TEST_F(PlayerFileTest, AnAppendNeverLandsInsideALineAnotherCopyIsStillWriting) {
     const std::string bob = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30\r\n";
     const GameRecord ann = record("Ann", "12-14-2026", 2, false, 7, 1000);
     const std::string ann_line = encode_game_record(ann);
-    const std::string cy_line = encode_game_record(record("Cy", "12-14-2026", 3, false, 9, 30));
     for (const WhileALineIsWritten& c : WHILE_A_LINE_IS_WRITTEN) {
         SCOPED_TRACE(c.what);
         write_file(bob);
@@ -1085,16 +1094,13 @@ TEST_F(PlayerFileTest, AnAppendNeverLandsInsideALineAnotherCopyIsStillWriting) {
         AppendHeldMidLine other(dir(), ann, ann_line.size() / 2);
 
         const InPlaceOf wait(detail::player_file_lock_wait, c.wait);
-        state.sign_in("Cy");
-        state.game_code = 3;
-        state.hint_delay = 30;
         state.games_played = 0;
-        AppendResult result = append_game_record(state, 9, "12-14-2026", dir());
+        AppendResult result = append_cys_game(state, dir());
         EXPECT_EQ(result.written, c.waits);
         EXPECT_EQ(result.trouble, c.waits ? WriteTrouble::None : WriteTrouble::Busy);
         EXPECT_EQ(state.games_played, 1);  // the game still counts for this run
         EXPECT_TRUE(other.finish());
-        EXPECT_EQ(file_bytes(), bob + ann_line + (c.waits ? cy_line : ""));
+        EXPECT_EQ(file_bytes(), bob + ann_line + (c.waits ? CY_LINE : ""));
     }
 }
 
@@ -1110,13 +1116,11 @@ TEST_F(PlayerFileTest, AnAppendInTheMiddleOfAReadIsWritten) {
         if (result) return;
         GameState other;
         other.set_start_up_values();
-        other.sign_in("Cy");
-        other.game_code = 3;
-        result = append_game_record(other, 9, "12-14-2026", dir());
+        result = append_cys_game(other, dir());
     });
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(result->written);
-    EXPECT_EQ(file_bytes(), before + encode_game_record(record("Cy", "12-14-2026", 3, false, 9, 30)));
+    EXPECT_EQ(file_bytes(), before + CY_LINE);
 }
 
 // The error that the lock call fails with, where the file system has no locks.
@@ -1134,19 +1138,16 @@ int no_lock(int, int) {
 TEST_F(PlayerFileTest, WithoutLocksTheFileIsReadAndAppendedToAllTheSame) {
     const std::string ann = encode_game_record(record("Ann", "12-13-2026", 1, false, 5, 30));
     const std::string bob = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30";
-    const std::string cy = encode_game_record(record("Cy", "12-14-2026", 3, false, 9, 30));
     const InPlaceOf lock(detail::player_file_lock, no_lock);
     for (int error : {ENOLCK, EOPNOTSUPP, EINVAL}) {
         SCOPED_TRACE(std::strerror(error));
         no_lock_error = error;
         write_file(ann + bob);
         EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Ann", "Bob"}));
-        state.sign_in("Cy");
-        state.game_code = 3;
-        AppendResult result = append_game_record(state, 9, "12-14-2026", dir());
+        AppendResult result = append_cys_game(state, dir());
         EXPECT_TRUE(result.written);
         EXPECT_EQ(result.trouble, WriteTrouble::None);
-        EXPECT_EQ(file_bytes(), ann + bob + "\r\n" + cy);
+        EXPECT_EQ(file_bytes(), ann + bob + "\r\n" + CY_LINE);
     }
 }
 
