@@ -1,7 +1,9 @@
 // Reading a large player file: the start-up name scan and the sign-in restore
 // over 100,000 lines. Both read every line of the file, so their cost grows
-// with the file, which only ever grows. And appending a game's line, against
-// the plainest append the system offers.
+// with the file, which only ever grows. The scan is also given as a ratio to a
+// plain line read of the same file, there and over a school's file of years:
+// 1,000,000 lines of 100,000 names. And appending a game's line, against the
+// plainest append the system offers.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "bench/plain_read.h"
 #include "shell/game_state.h"
 #include "shell/player_file.h"
 
@@ -24,11 +27,16 @@ constexpr int PLAYER_COUNT = 2'000;
 
 std::string player(int i) { return "Player " + std::to_string(i); }
 
-// The generated file, written once on first use and removed at exit.
+// A generated file of `lines` lines of `players` names drawn at random,
+// written once on first use and removed at exit.
 class LargePlayerFile {
 public:
     static const LargePlayerFile& get() {
-        static const LargePlayerFile file;
+        static const LargePlayerFile file(LINE_COUNT, PLAYER_COUNT);
+        return file;
+    }
+    static const LargePlayerFile& school() {
+        static const LargePlayerFile file(1'000'000, 100'000);
         return file;
     }
 
@@ -38,7 +46,7 @@ public:
     LargePlayerFile& operator=(const LargePlayerFile&) = delete;
 
 private:
-    LargePlayerFile() {
+    LargePlayerFile(int lines, int players) {
         std::random_device random;
         fs::path dir;
         do {
@@ -48,9 +56,9 @@ private:
 
         std::mt19937 chance(2026);
         std::ofstream out(dir / quorbit::PLAYER_FILE_NAME, std::ios::binary);
-        for (int i = 0; i < LINE_COUNT; ++i) {
+        for (int i = 0; i < lines; ++i) {
             quorbit::GameRecord record;
-            record.player_name = player(static_cast<int>(chance() % PLAYER_COUNT));
+            record.player_name = player(static_cast<int>(chance() % static_cast<unsigned>(players)));
             record.game_date = "12-14-2026";
             record.game_code = static_cast<int>(chance() % 18) - 5;
             record.time_trial_game = chance() % 3 == 0;
@@ -80,6 +88,33 @@ void BM_ScanPlayerNames(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations() * LINE_COUNT);
 }
 BENCHMARK(BM_ScanPlayerNames)->Unit(benchmark::kMillisecond);
+
+// The scan against the plain read of the same file, each iteration timing
+// both. Counter ratio: scan / plain read.
+// Argument 0: 100,000 lines of 2,000 names; 1: 1,000,000 lines of 100,000 names.
+void BM_ScanAgainstPlainRead(benchmark::State& bench) {
+    const std::string& dir =
+        (bench.range(0) == 0 ? LargePlayerFile::get() : LargePlayerFile::school()).directory();
+    const std::string path = dir + "/" + quorbit::PLAYER_FILE_NAME;
+    quorbit::GameState state;
+    state.set_start_up_values();
+    bench_support::plain_read(path);  // the file in the page cache for both
+    double scan = 0;
+    double plain = 0;
+    for (auto _ : bench) {
+        plain += bench_support::seconds_of([&] { benchmark::DoNotOptimize(bench_support::plain_read(path)); });
+        const double once = bench_support::seconds_of([&] {
+            quorbit::scan_player_names(state, dir);
+            benchmark::DoNotOptimize(state.player_names.data());
+        });
+        scan += once;
+        bench.SetIterationTime(once);
+    }
+    bench.counters["ratio"] = scan / plain;
+    bench.counters["plain_ms"] = 1000 * plain / static_cast<double>(bench.iterations());
+    bench.counters["names"] = static_cast<double>(state.player_count());
+}
+BENCHMARK(BM_ScanAgainstPlainRead)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Argument 0: a player with about 50 lines; 1: a name with no line at all.
 void BM_RestoreReturningPlayer(benchmark::State& bench) {

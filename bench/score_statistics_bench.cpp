@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/plain_read.h"
 #include "scores/score_statistics.h"
 #include "shell/game_state.h"
 #include "shell/player_file.h"
@@ -185,21 +185,8 @@ void BM_StatisticsOverRecords(benchmark::State& bench) {
 }
 BENCHMARK(BM_StatisticsOverRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The baseline: every line of the file read with std::getline and nothing
-// else done with it.
-std::size_t plain_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    std::size_t bytes = 0;
-    while (std::getline(in, line)) bytes += line.size();
-    return bytes;
-}
-
-double seconds_of(const auto& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::plain_read;
+using bench_support::seconds_of;
 
 // The board's statistics against the plain read of the same file, each
 // iteration timing both. Counters: ratio (board / plain read), and the most

@@ -44,8 +44,9 @@ public:
     std::string directory = ".";
     // The dots per inch that font sizes are measured with.
     int font_dpi = 96;
-    // The player has been told that games cannot be saved (told once a run).
-    bool told_games_unsaved = false;
+    // The last message that told the player a game could not be saved; empty
+    // before the first.
+    std::string last_told_unsaved;
 
     Clock& clock() { return *services_.clock; }
     Chance& chance() { return *services_.chance; }

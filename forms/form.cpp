@@ -1,10 +1,13 @@
 #include "forms/form.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include "forms/context.h"
 #include "forms/pictures.h"
@@ -63,6 +66,32 @@ void Form::show() {
     window_->activateWindow();
 }
 
+bool Form::show_painted() {
+    show();
+    QWindow* handle = window_->windowHandle();
+    if (handle != nullptr && !handle->isExposed()) {
+        constexpr int LONGEST_WAIT_MS = 1000;
+        QElapsedTimer waited;
+        waited.start();
+        // Wakes the wait at its end, should nothing else come.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(LONGEST_WAIT_MS);
+        painting_ = true;
+        // What the window system has sent already is taken however late.
+        do {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        } while (!handle->isExposed() && !waited.hasExpired(LONGEST_WAIT_MS));
+        painting_ = false;
+    }
+    if (std::exchange(close_held_, false)) {
+        close_box();
+        return loaded_;
+    }
+    window_->repaint();
+    return loaded_;
+}
+
 bool Form::unload() {
     if (!loaded_) return true;
     if (!unloading_) {
@@ -81,6 +110,11 @@ void Form::close_box() { window_->close(); }
 void Form::handle_close_event(QCloseEvent* event) {
     if (!loaded_ || unloading_) {
         event->accept();
+        return;
+    }
+    if (painting_) {
+        event->ignore();
+        close_held_ = true;
         return;
     }
     unloading_ = true;

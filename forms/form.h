@@ -92,6 +92,12 @@ public:
     virtual void Form_KeyPress(int& key_ascii) { (void)key_ascii; }
 
     void show();
+    // Shows the window and paints it at once, for a handler that has long
+    // work still to do before it returns: it waits, a second at most, for the
+    // window system to put the window on the screen, taking no input meanwhile.
+    // A close asked for during the wait comes once the window is painted.
+    // False when the form was closed then.
+    bool show_painted();
     // Closes the form as the program does: runs Form_Unload and, unless it
     // cancels, hides the window and destroys the form once the current event is
     // over. Returns false when Form_Unload cancelled.
@@ -226,6 +232,10 @@ private:
     bool key_preview_ = false;
     bool loaded_ = false;
     bool unloading_ = false;
+    // show_painted is waiting for the window to be put on the screen, and a
+    // close was asked for meanwhile.
+    bool painting_ = false;
+    bool close_held_ = false;
 };
 
 }  // namespace forms

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
-#include <unordered_set>
 #include <utility>
 
 namespace quorbit {
@@ -28,6 +27,28 @@ std::string file_path(const std::string& directory) {
 // Text encodings
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Every byte below 0x80: plain ASCII, the usual case, looked at eight bytes
+// at a time.
+bool all_ascii(std::string_view text) {
+    const char* p = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t bytes = 0;
+    std::uint64_t eight = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8) {
+        std::memcpy(&eight, p + k, 8);
+        bytes |= eight;
+    }
+    if (k < size && size >= 8) {
+        // The last eight bytes, some of them looked at already.
+        std::memcpy(&eight, p + size - 8, 8);
+        bytes |= eight;
+    } else {
+        for (; k < size; ++k) bytes |= static_cast<unsigned char>(p[k]);
+    }
+    return (bytes & 0x8080808080808080ULL) == 0;
+}
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
 bool valid_utf8(std::string_view text) {
@@ -282,12 +303,60 @@ std::size_t read_some(int fd, char* data, std::size_t size) {
 }
 
 // ---------------------------------------------------------------------------
+// The lock that copies of the program sharing the file take
+
+// How long a reader or an append waits for another copy of the program to
+// let go of the file's lock.
+constexpr std::chrono::milliseconds LONGEST_LOCK_WAIT{2000};
+
+int system_flock(int fd, int operation) { return ::flock(fd, operation); }
+
+// Waits a little longer each time, up to a hundredth of a second, and gives
+// up after LONGEST_LOCK_WAIT.
+bool wait_for_lock(int tries, std::chrono::steady_clock::duration waited) {
+    if (waited >= LONGEST_LOCK_WAIT) return false;
+    const std::chrono::microseconds pause{100 << std::min(tries - 1, 7)};
+    std::this_thread::sleep_for(std::min(pause, std::chrono::microseconds{10'000}));
+    return true;
+}
+
+enum class Lock {
+    Held,         // taken: it goes with the descriptor when that is closed
+    Busy,         // another copy held it for longer than the wait
+    Unsupported,  // the lock call fails otherwise: the file system has no locks,
+                  // and no copy can take one there
+};
+
+// Takes the file's lock, shared (LOCK_SH, to read) or exclusive (LOCK_EX, to
+// append), waiting while another copy holds it, as long as
+// detail::player_file_lock_wait lets it.
+Lock lock_file(int fd, int kind) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int tries = 1;; ++tries) {
+        if (detail::player_file_lock(fd, kind | LOCK_NB) == 0) return Lock::Held;
+        if (errno != EWOULDBLOCK && errno != EINTR) return Lock::Unsupported;
+        if (!detail::player_file_lock_wait(tries, std::chrono::steady_clock::now() - start)) return Lock::Busy;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Reading the file
+
+// A byte-order mark that a text editor may put before the first line.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // Calls on_line with every physical line of the file, line end removed. LF
 // ends a line, with or without a CR before it; a last line without line end
-// counts too. A line longer than LONGEST_LINE, line end not counted, is passed
-// over. A file that cannot be opened or read gives no lines.
+// counts too, as a file edited by hand may end. A line longer than
+// LONGEST_LINE, line end and a byte-order mark not counted, is passed over. A
+// file that cannot be opened or read gives no lines.
+//
+// Another copy of the program may be appending a line at the same moment, and
+// the file shows it a part at a time while it is written, so that only a last
+// line without line end may be one not written whole yet. The file is read
+// without the lock, which is taken shared only for such a line: once no
+// append is under way, the line is read again from its start, with whatever
+// came after it. When the lock cannot be had, the line is passed over.
 template <typename OnLine>
 void for_each_line(const std::string& path, OnLine&& on_line) {
     Descriptor file(open_regular_file(path, O_RDONLY));
@@ -297,64 +366,91 @@ void for_each_line(const std::string& path, OnLine&& on_line) {
     bool first = true;
     auto deliver = [&](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const bool was_first = std::exchange(first, false);
+        if (std::exchange(first, false) && line.starts_with(BYTE_ORDER_MARK)) {
+            line.remove_prefix(BYTE_ORDER_MARK.size());
+        }
         if (line.size() > LONGEST_LINE) return;
-        // A byte-order mark left by a text editor.
-        if (was_first && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         on_line(line);
     };
 
-    // The most of a line that is held: the longest line and its CR.
-    constexpr std::size_t LONGEST_HELD = LONGEST_LINE + 1;
+    // The most of a line that is held: the longest line, a byte-order mark
+    // before it and its CR.
+    constexpr std::size_t LONGEST_HELD = BYTE_ORDER_MARK.size() + LONGEST_LINE + 1;
     std::string pending;   // the start of a line that goes on in the next block
     bool overlong = false; // the current line has passed LONGEST_HELD
     static constexpr std::size_t BLOCK = 1 << 16;
     std::vector<char> block(BLOCK);
-    std::size_t count = 0;
-    while ((count = read_some(file.get(), block.data(), BLOCK)) > 0) {
-        const char* p = block.data();
-        const char* end = p + count;
-        while (p < end) {
-            const auto* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
-            const char* stop = newline != nullptr ? newline : end;
-            auto piece = static_cast<std::size_t>(stop - p);
-            if (newline != nullptr && pending.empty() && !overlong) {
-                // The whole line lies in this block.
-                deliver(std::string_view(p, piece));
-                p = newline + 1;
-                continue;
-            }
-            if (!overlong) {
-                if (pending.size() + piece > LONGEST_HELD) {
-                    overlong = true;
-                    pending.clear();
-                    pending.shrink_to_fit();
-                } else {
-                    pending.append(p, piece);
+    // Reads on from where the file stands to its end.
+    auto read_to_end = [&] {
+        std::size_t count = 0;
+        while ((count = read_some(file.get(), block.data(), BLOCK)) > 0) {
+            const char* p = block.data();
+            const char* end = p + count;
+            while (p < end) {
+                const auto* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
+                const char* stop = newline != nullptr ? newline : end;
+                auto piece = static_cast<std::size_t>(stop - p);
+                if (newline != nullptr && pending.empty() && !overlong) {
+                    // The whole line lies in this block.
+                    deliver(std::string_view(p, piece));
+                    p = newline + 1;
+                    continue;
                 }
+                if (!overlong) {
+                    if (pending.size() + piece > LONGEST_HELD) {
+                        overlong = true;
+                        pending.clear();
+                        pending.shrink_to_fit();
+                    } else {
+                        pending.append(p, piece);
+                    }
+                }
+                if (newline == nullptr) break;
+                if (overlong) {
+                    first = false;
+                } else {
+                    deliver(pending);
+                }
+                pending.clear();
+                overlong = false;
+                p = newline + 1;
             }
-            if (newline == nullptr) break;
-            if (overlong) {
-                first = false;
-            } else {
-                deliver(pending);
-            }
+        }
+    };
+    read_to_end();
+    if (pending.empty() || overlong) return;
+    switch (lock_file(file.get(), LOCK_SH)) {
+        case Lock::Busy:
+            return;
+        case Lock::Unsupported:
+            break;
+        case Lock::Held: {
+            // No append is under way: the last line, which is all in pending,
+            // is read again.
+            const off_t line_start = ::lseek(file.get(), 0, SEEK_CUR) - static_cast<off_t>(pending.size());
+            if (line_start < 0 || ::lseek(file.get(), line_start, SEEK_SET) != line_start) return;
             pending.clear();
-            overlong = false;
-            p = newline + 1;
+            read_to_end();
+            if (pending.empty() || overlong) return;
+            break;
         }
     }
-    if (!pending.empty() && !overlong) deliver(pending);
+    deliver(pending);
+}
+
+// The line as UTF-8: the line itself, or the line turned from the Windows code
+// page into scratch.
+std::string_view as_utf8(std::string_view line, std::string& scratch) {
+    if (valid_utf8(line)) return line;
+    scratch = cp1252_to_utf8(line);
+    return scratch;
 }
 
 // Reads a line into record, reusing its storage; scratch holds the line turned
 // into UTF-8 when it was in the Windows code page. False, with record in no
 // particular state, when the line is no record the program could have written.
 bool parse_record_into(std::string_view line, GameRecord& record, std::string& scratch) {
-    if (!valid_utf8(line)) {
-        scratch = cp1252_to_utf8(line);
-        line = scratch;
-    }
+    line = as_utf8(line, scratch);
 
     Fields fields;
     if (!split_fields(line, fields) || fields.count != 6) return false;
@@ -429,6 +525,100 @@ private:
     std::optional<std::string> cp1252_;
 };
 
+// The names listed so far, each found again from its text alone: an
+// open-addressing table, never more than half full, whose slots hold a name's
+// place in the list, its length and its first bytes, so that a look-up reads
+// one slot, or two side by side, and the list itself only for a long name.
+class ListedNames {
+public:
+    static constexpr std::size_t HEAD = 24;
+
+    // A name as the table looks it up: its length, its first bytes (zero
+    // after the end of a shorter name) and its hash.
+    struct Key {
+        std::array<std::uint64_t, HEAD / 8> head{};
+        std::size_t size = 0;
+        std::size_t hash = 0;
+    };
+
+    // names: the list, empty at first, that add() fills.
+    explicit ListedNames(std::vector<std::string>& names) : names_(names), slots_(1024) {}
+
+    static Key key_of(std::string_view name) {
+        Key key;
+        key.size = name.size();
+        std::memcpy(key.head.data(), name.data(), std::min(name.size(), HEAD));
+        std::uint64_t hash = name.size();
+        for (std::uint64_t word : key.head) hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+        if (name.size() > HEAD) hash ^= std::hash<std::string_view>{}(name.substr(HEAD));
+        // The low bits choose the slot: every bit of the name goes into them.
+        hash ^= hash >> 29;
+        hash *= 0xBF58476D1CE4E5B9ULL;
+        hash ^= hash >> 32;
+        key.hash = static_cast<std::size_t>(hash);
+        return key;
+    }
+
+    // Asks the processor to fetch the slot where a look-up starts, ahead of
+    // the look-up.
+    void prefetch(const Key& key) const { __builtin_prefetch(&slots_[key.hash & mask()]); }
+
+    bool contains(const Key& key, std::string_view name) const {
+        for (std::size_t k = key.hash & mask(); slots_[k].place != 0; k = (k + 1) & mask()) {
+            const Slot& slot = slots_[k];
+            if (slot.size == key.size && slot.head == key.head &&
+                (key.size <= HEAD || names_[slot.place - 1] == name)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Lists a name that is not listed yet, last.
+    void add(std::string_view name) {
+        names_.emplace_back(name);
+        if (2 * names_.size() > slots_.size()) {
+            grow();
+        } else {
+            enter(names_.size(), key_of(name));
+        }
+    }
+
+private:
+    struct alignas(32) Slot {
+        std::uint32_t place = 0;  // in the list, from 1; 0 in a free slot
+        std::uint32_t size = 0;   // of the name, which is never longer than a line
+        std::array<std::uint64_t, HEAD / 8> head{};
+    };
+
+    std::size_t mask() const { return slots_.size() - 1; }
+
+    void enter(std::size_t place, const Key& key) {
+        std::size_t k = key.hash & mask();
+        while (slots_[k].place != 0) k = (k + 1) & mask();
+        slots_[k] = {static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(key.size), key.head};
+    }
+
+    // Twice the slots, and every name entered anew, the slot of each fetched
+    // some names ahead.
+    void grow() {
+        slots_.assign(2 * slots_.size(), Slot{});
+        constexpr std::size_t AHEAD = 16;
+        std::array<Key, AHEAD> keys;
+        for (std::size_t place = 1; place <= names_.size() + AHEAD; ++place) {
+            Key& key = keys[place % AHEAD];
+            if (place > AHEAD) enter(place - AHEAD, key);
+            if (place <= names_.size()) {
+                key = key_of(names_[place - 1]);
+                prefetch(key);
+            }
+        }
+    }
+
+    std::vector<std::string>& names_;
+    std::vector<Slot> slots_;  // a power of two of them
+};
+
 template <typename OnRecord>
 void for_each_record(const std::string& path, OnRecord&& on_record) {
     GameRecord record;
@@ -440,25 +630,6 @@ void for_each_record(const std::string& path, OnRecord&& on_record) {
 
 // ---------------------------------------------------------------------------
 // Appending
-
-// How long an append waits for another copy of the program to finish its own.
-constexpr std::chrono::milliseconds LONGEST_LOCK_WAIT{2000};
-
-// Takes the file's lock, waiting at most LONGEST_LOCK_WAIT. False when it
-// could not be had (a file system without locks, or a holder that never lets
-// go): the append then goes on without it rather than hang the game or lose
-// the record. The lock goes with the descriptor when it is closed.
-bool lock_file(int fd) {
-    const auto deadline = std::chrono::steady_clock::now() + LONGEST_LOCK_WAIT;
-    std::chrono::microseconds pause{100};
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds{10'000});
-    }
-}
 
 bool read_byte_at(int fd, off_t offset, char& byte) {
     for (;;) {
@@ -527,6 +698,8 @@ void count_game(int& games) {
 
 namespace detail {
 WriteCall player_file_write = system_write;
+LockCall player_file_lock = system_flock;
+LockWaitCall player_file_lock_wait = wait_for_lock;
 }  // namespace detail
 
 // ---------------------------------------------------------------------------
@@ -591,10 +764,75 @@ bool create_player_file(GameState& state, const std::string& directory) {
 void scan_player_names(GameState& state, const std::string& directory) {
     state.player_file_name = PLAYER_FILE_NAME;
     state.player_names.clear();
-    std::unordered_set<std::string> seen;
-    for_each_record(file_path(directory), [&](const GameRecord& record) {
-        if (seen.insert(record.player_name).second) state.player_names.push_back(record.player_name);
+    ListedNames listed(state.player_names);
+
+    // Most lines are those of a player listed already: of them only the name
+    // is read, as every reader reads a line's first field, and looked up; a
+    // line whose name is not listed yet is read in full. The look-ups come
+    // some lines late, in file order, so that the processor has fetched the
+    // slots they read by then; the lines wait as copies.
+    class Waiting {
+    public:
+        void hold(std::string_view line) {
+            size_ = line.size();
+            if (size_ <= short_.size()) {
+                std::memcpy(short_.data(), line.data(), size_);
+            } else {
+                long_.assign(line);
+            }
+        }
+        std::string_view line() const {
+            return {size_ <= short_.size() ? short_.data() : long_.data(), size_};
+        }
+        std::string_view name() const { return line().substr(name_start, key.size); }
+
+        std::size_t name_start = 0;
+        ListedNames::Key key;
+
+    private:
+        std::array<char, 128> short_{};
+        std::string long_;
+        std::size_t size_ = 0;
+    };
+    constexpr std::size_t LATE = 16;
+    std::array<Waiting, LATE> waiting;
+    std::size_t next = 0;  // where the next line waits, after the oldest
+    std::size_t held = 0;
+    GameRecord record;
+    std::string scratch;
+    auto look_up = [&](const Waiting& w) {
+        if (listed.contains(w.key, w.name())) return;
+        if (parse_record_into(w.line(), record, scratch)) listed.add(record.player_name);
+    };
+
+    std::string utf8;
+    for_each_line(file_path(directory), [&](std::string_view line) {
+        // A name of ASCII bytes reads the same whether the line is UTF-8 or
+        // in the Windows code page, the commas, quotes and blanks that bound
+        // it too: only for another name is the whole line looked at.
+        std::string_view text = line;
+        Field name;
+        std::size_t pos = 0;
+        bool more = false;
+        if (!next_field(text, pos, name, more) || !more) return;  // no record
+        if (!all_ascii(name.text)) {
+            text = as_utf8(line, utf8);
+            pos = 0;
+            if (!next_field(text, pos, name, more) || !more) return;
+        }
+        Waiting& w = waiting[next];
+        if (held == LATE) {
+            look_up(w);
+        } else {
+            ++held;
+        }
+        w.hold(text);
+        w.name_start = static_cast<std::size_t>(name.text.data() - text.data());
+        w.key = ListedNames::key_of(name.text);
+        listed.prefetch(w.key);
+        next = (next + 1) % LATE;
     });
+    for (std::size_t k = LATE - held; k < LATE; ++k) look_up(waiting[(next + k) % LATE]);
 }
 
 int restore_returning_player(GameState& state, const std::string& directory) {
@@ -659,8 +897,12 @@ AppendResult append_game_record(GameState& state, int score, const std::string& 
     // Another copy of the program may append at the same moment. Under the
     // lock, the look at the last byte and the write belong together, so two
     // appends never both close the same cut line; and the line goes out in
-    // one write at the end (O_APPEND), so no other line lands inside it.
-    lock_file(file.get());
+    // one write at the end (O_APPEND), so no other line lands inside it. The
+    // holder of the lock may be in the middle of a line of its own: when the
+    // lock cannot be had, nothing is written, since the line would land inside
+    // that one or close it. Only a file system without locks, where no copy
+    // can take one, is written without.
+    if (lock_file(file.get(), LOCK_EX) == Lock::Busy) return {false, WriteTrouble::Busy};
     struct stat now {};
     if (::fstat(file.get(), &now) != 0) return not_written(errno);
 

@@ -12,10 +12,16 @@
 // links: a FIFO, a device, a directory) is never read from or written to.
 //
 // Several copies of the program may share one file: an append goes out as one
-// write under a lock on the file, so lines never tear or mix, and an append
-// that cannot be written whole leaves the file as it was.
+// write under the file's lock, taken exclusive, so lines never tear or mix.
+// Readers read without the lock, and take it shared only for a last line
+// without line end, which may be another copy's line not written whole yet.
+// Neither waits for ever: a reader that cannot have the lock passes over that
+// last line, and an append that cannot have it writes nothing and tells that
+// the file is busy. On a file system without locks, reading and appending go
+// on without them.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -78,6 +84,8 @@ enum class WriteTrouble {
     NoSpace,       // the disk, or the user's share of it, is full
     NoPermission,  // the file or its folder may not be changed by this user
     ReadOnly,      // the disk can only be read
+    Busy,          // another copy of the program held the file's lock for
+                   // longer than an append waits
     Other,         // any other failure, and a record the file cannot carry
 };
 
@@ -89,7 +97,10 @@ struct AppendResult {
 
 // Appends the record of the game that has just ended and updates final_score,
 // games_played (which stops at the largest int) and played_time_trial, whether
-// or not the line could be written. When it could not, the file is as it was.
+// or not the line could be written. When it could not, the file is as it was,
+// a last line cut short not closed either; only on a file system without
+// locks, where another copy may append in the meantime, can a part of the line
+// written before a full disk stay behind, followed by that copy's line.
 AppendResult append_game_record(GameState& state, int score, const std::string& date,
                                 const std::string& directory = ".");
 
@@ -99,6 +110,18 @@ namespace detail {
 // interrupted write.
 using WriteCall = long (*)(int fd, const void* data, std::size_t size);
 extern WriteCall player_file_write;
+// The flock(2) that the file's lock goes through, always asked not to block:
+// 0, or -1 with errno set. Tests put another in its place to play a file
+// system without locks.
+using LockCall = int (*)(int fd, int operation);
+extern LockCall player_file_lock;
+// Called each time the lock was found held by another copy, with the tries
+// so far and the time since the first: waits a little and returns true to try
+// again, or returns false to give up. The program's own gives up after two
+// seconds. Tests put another in its place to give up at once, or to let the
+// holder finish first.
+using LockWaitCall = bool (*)(int tries, std::chrono::steady_clock::duration waited);
+extern LockWaitCall player_file_lock_wait;
 }  // namespace detail
 
 }  // namespace quorbit

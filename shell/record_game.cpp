@@ -16,6 +16,8 @@ const char* why_not_saved(WriteTrouble trouble) {
             return "you do not have permission to change the player file math.txt in this folder.";
         case WriteTrouble::ReadOnly:
             return "the player file math.txt is on a disk that can only be read, not written.";
+        case WriteTrouble::Busy:
+            return "the player file math.txt is busy, because another copy of Quorbit is using it.";
         default:
             return "the player file math.txt cannot be written in this folder.";
     }
@@ -26,11 +28,16 @@ const char* why_not_saved(WriteTrouble trouble) {
 void record_game(forms::Context& ctx, int score) {
     AppendResult result = append_game_record(ctx.state, score, ctx.clock().date_text(), ctx.directory);
     if (result.written) return;
-    if (ctx.told_games_unsaved) return;
-    ctx.told_games_unsaved = true;
-    ctx.tell(std::string("Your game could not be saved: ") + why_not_saved(result.trouble) +
-                 "  You can go on playing, but your scores will not be kept.",
-             "Quorbit", forms::Icon::Exclamation);
+    // A busy file is soon free again; any other trouble lasts, and is told
+    // once, while nothing else has been told since: the player then knows
+    // that the scores are not being kept.
+    const bool passing = result.trouble == WriteTrouble::Busy;
+    const std::string text = std::string("Your game could not be saved: ") + why_not_saved(result.trouble) +
+                             (passing ? "  Your next games will be saved once the file is free."
+                                      : "  You can go on playing, but your scores will not be kept.");
+    if (!passing && text == ctx.last_told_unsaved) return;
+    ctx.last_told_unsaved = text;
+    ctx.tell(text, "Quorbit", forms::Icon::Exclamation);
 }
 
 }  // namespace quorbit

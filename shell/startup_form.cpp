@@ -34,10 +34,14 @@ void startup_form::Form_Load() {
         ctx.end_program();
         return;
     }
+    // The splash is on the screen while the names are read, which takes a
+    // while in a file of many years.
+    if (!show_painted()) return;
     create_player_file(ctx.state, ctx.directory);
     scan_player_names(ctx.state, ctx.directory);
     // The splash counts its seconds only from here, so that however long the
-    // font question stays open, sign-in never comes before the names are read.
+    // font question stays open or the names take, sign-in never comes before
+    // the names are read.
     timer("Timer1").set_enabled(true);
 }
 

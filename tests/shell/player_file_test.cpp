@@ -11,15 +11,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -333,11 +337,34 @@ TEST_F(PlayerFileTest, ScanListsSixHundredNamesWithoutACap) {
     EXPECT_EQ(scanned_names(), expected);
 }
 
-// One player's records read on their own are exactly that player's records
-// among all the file's, whatever the lines look like: each line of a mixed file
-// is cut and spliced at random, with quotes, commas, blanks and bytes of the
-// Windows code page thrown in, and both readers are asked for every name.
-TEST_F(PlayerFileTest, OnePlayersRecordsAreThoseOfTheWholeFile) {
+// Names alike in their first bytes, longer or shorter, each listed once, in
+// the order of their first line, among enough others to make the list grow.
+TEST_F(PlayerFileTest, ScanTellsApartNamesThatAreAlikeForMostOfTheirLength) {
+    const std::string stem(24, 'a');
+    const std::vector<std::string> alike = {stem, stem + "b", stem + "c", stem.substr(1) + "b",
+                                            stem + "b" + stem, stem + "c" + stem, "b" + stem};
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t k = 0; k < alike.size(); ++k) {
+            const std::string& name = alike[(k * 3 + round) % alike.size()];
+            bytes += encode_game_record(record(name, "12-14-2026", 1, false, 5, 30));
+            if (std::find(expected.begin(), expected.end(), name) == expected.end()) expected.push_back(name);
+            for (int other = 0; other < 300; ++other) {
+                const std::string name_of_other = stem + std::to_string(other);
+                bytes += encode_game_record(record(name_of_other, "12-14-2026", 1, false, 5, 30));
+                if (round == 0 && k == 0) expected.push_back(name_of_other);
+            }
+        }
+    }
+    write_file(bytes);
+    EXPECT_EQ(scanned_names(), expected);
+}
+
+// Player files whose lines are those of a mixed file, cut and spliced at
+// random, with quotes, commas, blanks and bytes of the Windows code page
+// thrown in.
+std::vector<std::string> spliced_files() {
     std::vector<std::string> lines;
     std::istringstream in(MIXED_FILE);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -346,6 +373,7 @@ TEST_F(PlayerFileTest, OnePlayersRecordsAreThoseOfTheWholeFile) {
     std::mt19937 chance(7);
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(chance() % n); };
 
+    std::vector<std::string> files;
     for (int round = 0; round < 300; ++round) {
         std::string bytes;
         for (int k = 0; k < 12; ++k) {
@@ -358,6 +386,16 @@ TEST_F(PlayerFileTest, OnePlayersRecordsAreThoseOfTheWholeFile) {
             }
             bytes += line + (pick(2) ? "\r\n" : "\n");
         }
+        files.push_back(bytes);
+    }
+    return files;
+}
+
+// One player's records read on their own are exactly that player's records
+// among all the file's, whatever the lines look like: both readers are asked
+// for every name of every spliced file.
+TEST_F(PlayerFileTest, OnePlayersRecordsAreThoseOfTheWholeFile) {
+    for (const std::string& bytes : spliced_files()) {
         write_file(bytes);
         const std::vector<GameRecord> all = read_game_records(file().string());
         std::vector<std::string> names = {"Ann Lee", "Jos\xC3\xA9", "Jos\xC3\x83\xC2\xA9", "Cy Twain"};
@@ -371,6 +409,20 @@ TEST_F(PlayerFileTest, OnePlayersRecordsAreThoseOfTheWholeFile) {
                                    [&](const GameRecord& r) { got.push_back(fields_of(r)); });
             ASSERT_EQ(got, want) << "player " << name << " in\n" << bytes;
         }
+    }
+}
+
+// The scan, which reads little more than the name of a line whose player is
+// listed already, lists the names of all the file's records, whatever the
+// lines look like.
+TEST_F(PlayerFileTest, TheScanListsTheNamesOfAllTheRecords) {
+    for (const std::string& bytes : spliced_files()) {
+        write_file(bytes);
+        std::vector<std::string> want;
+        for (const GameRecord& r : read_game_records(file().string())) {
+            if (std::find(want.begin(), want.end(), r.player_name) == want.end()) want.push_back(r.player_name);
+        }
+        ASSERT_EQ(scanned_names(), want) << bytes;
     }
 }
 
@@ -867,20 +919,236 @@ TEST_F(PlayerFileTest, AnAppendTheSystemCutsShortLeavesTheFileAsItWas) {
     EXPECT_EQ(file_bytes(), before);
 }
 
-TEST_F(PlayerFileTest, ALockThatIsNeverReleasedDelaysAnAppendButLosesNothing) {
-    write_file("");
-    int holder = ::open(file().c_str(), O_RDONLY);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(flock(holder, LOCK_EX), 0);
-    state.sign_in("Ann");
-    state.game_code = 2;
-    {
-        testing_support::Deadline deadline(std::chrono::seconds(30),
-                                           "an append behind a held lock");
-        EXPECT_TRUE(append_game_record(state, 7, "12-14-2026", dir()));
+// Puts another call in a hook's place for as long as it lives.
+template <typename Call>
+class InPlaceOf {
+public:
+    InPlaceOf(Call& hook, Call replacement) : hook_(hook), real_(hook) { hook_ = replacement; }
+    ~InPlaceOf() { hook_ = real_; }
+    InPlaceOf(const InPlaceOf&) = delete;
+    InPlaceOf& operator=(const InPlaceOf&) = delete;
+
+private:
+    Call& hook_;
+    Call real_;
+};
+
+// The wait for a lock that another copy holds, given up at once.
+bool give_up(int, std::chrono::steady_clock::duration) { return false; }
+
+// Behind a lock that another copy keeps, an append writes nothing, whatever
+// the file's last line: the holder may be in the middle of a line, which the
+// append would land inside or close. It tells that the file is busy.
+TEST_F(PlayerFileTest, BehindALockThatIsNeverReleasedAnAppendWritesNothing) {
+    const std::string bob = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30";
+    const InPlaceOf wait(detail::player_file_lock_wait, give_up);
+    for (const std::string& before : {std::string(), bob + "\r\n", bob, bob + "\r"}) {
+        SCOPED_TRACE(before);
+        write_file(before);
+        int holder = ::open(file().c_str(), O_RDONLY);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+        state.sign_in("Ann");
+        state.game_code = 2;
+        state.games_played = 0;
+        AppendResult result = append_game_record(state, 7, "12-14-2026", dir());
+        ::close(holder);
+        EXPECT_FALSE(result.written);
+        EXPECT_EQ(result.trouble, WriteTrouble::Busy);
+        EXPECT_EQ(file_bytes(), before);
+        EXPECT_EQ(state.games_played, 1);
     }
-    ::close(holder);
-    EXPECT_EQ(file_bytes(), "\"Ann\",\"12-14-2026\",2,#FALSE#,7,30\r\n");
+}
+
+// Another copy of the program appending a record in a thread of its own, held
+// up in the middle of its line: the write hook lets the first `cut` bytes of
+// its first write through, then waits until the test lets it go on.
+thread_local bool in_held_append = false;
+
+class AppendHeldMidLine {
+public:
+    AppendHeldMidLine(const std::string& directory, const GameRecord& r, std::size_t cut)
+        : cut_(cut), go_on_(go_.get_future()) {
+        active_ = this;
+        real_write_ = detail::player_file_write;
+        detail::player_file_write = held_write;
+        thread_ = std::thread([this, directory, r] {
+            in_held_append = true;
+            GameState own;
+            own.set_start_up_values();
+            own.sign_in(r.player_name);
+            own.game_code = r.game_code;
+            own.hint_delay = r.hint_delay;
+            own.set_mode(r.time_trial_game ? TIME_TRIAL : TEN_PROBLEM);
+            written_ = append_game_record(own, r.score, r.game_date, directory).written;
+            if (!held_) stopped_.set_value();  // it never wrote: nothing to wait for
+        });
+        stopped_.get_future().wait();
+    }
+
+    ~AppendHeldMidLine() {
+        finish();
+        active_ = nullptr;
+    }
+
+    // Lets the copy write the rest of its line; true when it reports it written.
+    bool finish() {
+        if (thread_.joinable()) {
+            go_.set_value();
+            thread_.join();
+            detail::player_file_write = real_write_;
+        }
+        return written_;
+    }
+
+    // A wait for the lock that lets the held copy finish its line, and so let
+    // go of the lock, before the next try.
+    static bool let_it_finish(int, std::chrono::steady_clock::duration) {
+        active_->finish();
+        return true;
+    }
+
+private:
+    static long held_write(int fd, const void* data, std::size_t size) {
+        AppendHeldMidLine& self = *active_;
+        if (!in_held_append || self.held_) return ::write(fd, data, size);
+        self.held_ = true;
+        long count = ::write(fd, data, std::min(size, self.cut_));
+        self.stopped_.set_value();
+        self.go_on_.wait();
+        return count;
+    }
+
+    static inline AppendHeldMidLine* active_ = nullptr;
+    std::size_t cut_;
+    detail::WriteCall real_write_ = nullptr;
+    std::promise<void> stopped_;
+    std::promise<void> go_;
+    std::future<void> go_on_;
+    bool held_ = false;     // touched by the copy's thread only
+    bool written_ = false;  // read once the thread has ended
+    std::thread thread_;
+};
+
+// Cy's game, appended with the state of a copy of the program; CY_LINE is
+// its line.
+AppendResult append_cys_game(GameState& copy, const std::string& directory) {
+    copy.sign_in("Cy");
+    copy.game_code = 3;
+    copy.hint_delay = 30;
+    return append_game_record(copy, 9, "12-14-2026", directory);
+}
+const std::string CY_LINE = "\"Cy\",\"12-14-2026\",3,#FALSE#,9,30\r\n";
+
+// What a reader or an append does while another copy holds the lock in the
+// middle of its line: waits until that copy has finished, or gives up.
+struct WhileALineIsWritten {
+    const char* what;
+    detail::LockWaitCall wait;
+    bool waits;
+};
+const WhileALineIsWritten WHILE_A_LINE_IS_WRITTEN[] = {
+    {"waiting for the line", AppendHeldMidLine::let_it_finish, true},
+    {"giving up", give_up, false},
+};
+
+// Sign-in must not restore a hint delay of 10 from "...,1000" cut short while
+// it is being written: the reader waits for the whole line, or passes it over.
+TEST_F(PlayerFileTest, AReaderNeverTakesALineAnotherCopyIsStillWriting) {
+    const std::string earlier = encode_game_record(record("Ann", "12-13-2026", 1, false, 5, 30));
+    const GameRecord later = record("Ann", "12-14-2026", 2, true, 7, 1000);
+    const std::string later_line = encode_game_record(later);
+    for (const WhileALineIsWritten& c : WHILE_A_LINE_IS_WRITTEN) {
+        SCOPED_TRACE(c.what);
+        write_file(earlier);
+        testing_support::Deadline deadline(std::chrono::seconds(60), "reading beside a line being written");
+        AppendHeldMidLine other(dir(), later, later_line.size() - 4);  // "...,7,10"
+        ASSERT_EQ(file_bytes(), earlier + later_line.substr(0, later_line.size() - 4));
+
+        const Restored both = {2, true, 1000, 2, true, false, false, false, true};
+        const Restored earlier_only = {1, false, 30, 1, true, false, false, false, false};
+        const InPlaceOf wait(detail::player_file_lock_wait, c.wait);
+        state.sign_in("Ann");
+        int last = restore_returning_player(state, dir());
+        expect_restored(restored_from(state, last), c.waits ? both : earlier_only);
+        EXPECT_EQ(read_game_records(file().string()).size(), c.waits ? 2u : 1u);
+
+        EXPECT_TRUE(other.finish());
+        EXPECT_EQ(file_bytes(), earlier + later_line);
+        last = restore_returning_player(state, dir());
+        expect_restored(restored_from(state, last), both);
+    }
+}
+
+// An append never writes into a line that another copy is still writing, nor
+// closes it with a line end of its own: it waits for that line, or writes
+// nothing and tells that the file is busy.
+TEST_F(PlayerFileTest, AnAppendNeverLandsInsideALineAnotherCopyIsStillWriting) {
+    const std::string bob = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30\r\n";
+    const GameRecord ann = record("Ann", "12-14-2026", 2, false, 7, 1000);
+    const std::string ann_line = encode_game_record(ann);
+    for (const WhileALineIsWritten& c : WHILE_A_LINE_IS_WRITTEN) {
+        SCOPED_TRACE(c.what);
+        write_file(bob);
+        testing_support::Deadline deadline(std::chrono::seconds(60), "appending beside a line being written");
+        AppendHeldMidLine other(dir(), ann, ann_line.size() / 2);
+
+        const InPlaceOf wait(detail::player_file_lock_wait, c.wait);
+        state.games_played = 0;
+        AppendResult result = append_cys_game(state, dir());
+        EXPECT_EQ(result.written, c.waits);
+        EXPECT_EQ(result.trouble, c.waits ? WriteTrouble::None : WriteTrouble::Busy);
+        EXPECT_EQ(state.games_played, 1);  // the game still counts for this run
+        EXPECT_TRUE(other.finish());
+        EXPECT_EQ(file_bytes(), bob + ann_line + (c.waits ? CY_LINE : ""));
+    }
+}
+
+// A copy that reads the file keeps no other copy from saving its game for
+// long: an append made in the middle of a read is written at once.
+TEST_F(PlayerFileTest, AnAppendInTheMiddleOfAReadIsWritten) {
+    const std::string before = encode_game_record(record("Ann", "12-13-2026", 1, false, 5, 30)) +
+                               encode_game_record(record("Bob", "12-13-2026", 1, false, 5, 30));
+    write_file(before);
+    const InPlaceOf wait(detail::player_file_lock_wait, give_up);
+    std::optional<AppendResult> result;
+    for_each_player_record(file().string(), "Ann", [&](const GameRecord&) {
+        if (result) return;
+        GameState other;
+        other.set_start_up_values();
+        result = append_cys_game(other, dir());
+    });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->written);
+    EXPECT_EQ(file_bytes(), before + CY_LINE);
+}
+
+// The error that the lock call fails with, where the file system has no locks.
+int no_lock_error = 0;
+
+int no_lock(int, int) {
+    errno = no_lock_error;
+    return -1;
+}
+
+// Where the file system has no locks, the file is read and appended to as
+// well as it can be without them, and never found busy: a last line without
+// line end, as a file edited by hand may end, is read, and an append closes it
+// before its own.
+TEST_F(PlayerFileTest, WithoutLocksTheFileIsReadAndAppendedToAllTheSame) {
+    const std::string ann = encode_game_record(record("Ann", "12-13-2026", 1, false, 5, 30));
+    const std::string bob = "\"Bob\",\"12-13-2026\",1,#FALSE#,5,30";
+    const InPlaceOf lock(detail::player_file_lock, no_lock);
+    for (int error : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(std::strerror(error));
+        no_lock_error = error;
+        write_file(ann + bob);
+        EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Ann", "Bob"}));
+        AppendResult result = append_cys_game(state, dir());
+        EXPECT_TRUE(result.written);
+        EXPECT_EQ(result.trouble, WriteTrouble::None);
+        EXPECT_EQ(file_bytes(), ann + bob + "\r\n" + CY_LINE);
+    }
 }
 
 TEST_F(PlayerFileTest, WhatIsNoRegularFileIsNeitherReadNorWrittenAndHoldsNothingUp) {
@@ -927,6 +1195,34 @@ TEST_F(PlayerFileTest, WhatIsNoRegularFileIsNeitherReadNorWrittenAndHoldsNothing
 TEST_F(PlayerFileTest, AByteOrderMarkBeforeTheFirstLineIsIgnored) {
     write_file("\xEF\xBB\xBF\"Ann\",\"12-14-2026\",1,#FALSE#,5,30\r\n");
     EXPECT_EQ(scanned_names(), (std::vector<std::string>{"Ann"}));
+}
+
+// The longest line is the line's own bytes: a byte-order mark before the
+// first line does not count toward it.
+TEST_F(PlayerFileTest, TheLongestFirstLineIsReadWithOrWithoutAByteOrderMark) {
+    const std::string name = name_for_line_of(LONGEST_LINE, "12-14-2026", 1, false, 5, 30);
+    const std::string longest = encode_game_record(record(name, "12-14-2026", 1, false, 5, 30));
+    const std::string longer = encode_game_record(record(name + "a", "12-14-2026", 1, false, 5, 30));
+    const std::string bob = "\"Bob\",\"12-14-2026\",1,#FALSE#,5,30\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"the longest line", longest + bob, {name, "Bob"}},
+        {"the longest line after a mark", "\xEF\xBB\xBF" + longest + bob, {name, "Bob"}},
+        {"the longest line after a mark, without line end", "\xEF\xBB\xBF" + longest.substr(0, LONGEST_LINE),
+         {name}},
+        {"one byte more", longer + bob, {"Bob"}},
+        {"one byte more after a mark", "\xEF\xBB\xBF" + longer + bob, {"Bob"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(c.bytes);
+        // Compared without printing names of a million letters.
+        EXPECT_TRUE(scanned_names() == c.names) << scanned_names().size() << " names";
+    }
 }
 
 TEST_F(PlayerFileTest, AByteOrderMarkAfterAnOverlongFirstLineIsNoByteOrderMark) {

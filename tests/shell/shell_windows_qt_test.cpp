@@ -1,5 +1,10 @@
 // Start-up, sign-in, welcome and farewell, driven as a player drives them.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "deadline.h"
 #include "forms/pictures.h"
@@ -100,6 +105,48 @@ TEST_F(ShellTest, SplashLeadsToSignInOnTheThirdTickWithTheNamesRead) {
     EXPECT_EQ(list.list(1), "Zoe");
 }
 
+// Runs a look at the state of things when a window of that name is first
+// painted.
+class AtFirstPaint : public QObject {
+public:
+    AtFirstPaint(const char* window, std::function<void()> look) : window_(window), look_(std::move(look)) {
+        qApp->installEventFilter(this);
+    }
+    ~AtFirstPaint() override { qApp->removeEventFilter(this); }
+    bool painted = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && !painted && widget && widget->window()->objectName() == window_) {
+            painted = true;
+            look_();
+        }
+        return false;
+    }
+
+private:
+    QString window_;
+    std::function<void()> look_;
+};
+
+// The splash is on the screen before the names are read, and its seconds
+// count from when they have been.
+TEST_F(ShellTest, SplashIsPaintedBeforeTheNamesAreRead) {
+    p.write_player_file(line("Zoe", 1, false, 30) + line("ann", 2, false, 30));
+    int names_read = -1;
+    bool counting = true;
+    AtFirstPaint first("startup_form", [&] {
+        names_read = p.state().player_count();
+        counting = p.window<startup_form>("startup_form").timer("Timer1").enabled();
+    });
+    p.ctx().open("startup_form");
+    ASSERT_TRUE(first.painted) << "the splash was not painted while it loaded";
+    EXPECT_EQ(names_read, 0);
+    EXPECT_FALSE(counting);
+    EXPECT_EQ(p.state().player_count(), 2);
+    EXPECT_TRUE(p.window<startup_form>("startup_form").timer("Timer1").enabled());
+}
+
 TEST_F(ShellTest, StartUpReachesSignInWhenThePlayerFileIsAFifoOrAnEndlessDevice) {
     for (const bool fifo : {true, false}) {
         SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
@@ -137,22 +184,27 @@ long failing_write(int, const void*, std::size_t) {
     return -1;
 }
 
-// A game that cannot be saved is told once a run, with the reason where the
-// system gives one the player can act on.
+const std::string NOT_KEPT = "  You can go on playing, but your scores will not be kept.";
+const std::string FULL_DISK = "Your game could not be saved: the disk is full." + NOT_KEPT;
+const std::string BUSY_FILE =
+    "Your game could not be saved: the player file math.txt is busy, because another copy of Quorbit is using "
+    "it.  Your next games will be saved once the file is free.";
+
+// A game that cannot be saved is told, with the reason where the system gives
+// one the player can act on; the same again is not told twice.
 TEST_F(ShellTest, AGameThatCannotBeSavedIsToldOnceWithTheReason) {
-    const std::string rest = "  You can go on playing, but your scores will not be kept.";
     const struct {
         int error;
         std::string text;
     } cases[] = {
-        {ENOSPC, "Your game could not be saved: the disk is full." + rest},
+        {ENOSPC, FULL_DISK},
         {EACCES,
          "Your game could not be saved: you do not have permission to change the player file math.txt in this "
-         "folder." + rest},
+         "folder." + NOT_KEPT},
         {EROFS,
          "Your game could not be saved: the player file math.txt is on a disk that can only be read, not written." +
-             rest},
-        {EIO, "Your game could not be saved: the player file math.txt cannot be written in this folder." + rest},
+             NOT_KEPT},
+        {EIO, "Your game could not be saved: the player file math.txt cannot be written in this folder." + NOT_KEPT},
     };
     const detail::WriteCall real_write = detail::player_file_write;
     detail::player_file_write = failing_write;
@@ -163,7 +215,6 @@ TEST_F(ShellTest, AGameThatCannotBeSavedIsToldOnceWithTheReason) {
         fresh.state().game_code = 2;
         failing_write_error = c.error;
         record_game(fresh.ctx(), 500);
-        failing_write_error = ENOSPC;
         record_game(fresh.ctx(), 600);
         ASSERT_EQ(fresh.boxes().asked.size(), 1u);
         EXPECT_EQ(fresh.boxes().asked[0].text, c.text);
@@ -173,6 +224,58 @@ TEST_F(ShellTest, AGameThatCannotBeSavedIsToldOnceWithTheReason) {
         EXPECT_EQ(fresh.read_player_file(), "");
     }
     detail::player_file_write = real_write;
+}
+
+bool give_up(int, std::chrono::steady_clock::duration) { return false; }
+
+// Every game that is not saved is told, unless the last message told already
+// says so: a busy file each time, since it is soon free, and a lasting trouble
+// again after a message that said games would be saved.
+TEST_F(ShellTest, EveryGameThatIsNotSavedIsToldUnlessTheLastMessageSaysSo) {
+    enum Game { SAVED, BUSY, DISK_FULL, NO_PERMISSION };
+    const std::string no_permission =
+        "Your game could not be saved: you do not have permission to change the player file math.txt in this "
+        "folder." + NOT_KEPT;
+    const struct {
+        std::vector<Game> games;
+        std::vector<std::string> told;
+    } cases[] = {
+        {{BUSY, BUSY, SAVED, BUSY}, {BUSY_FILE, BUSY_FILE, BUSY_FILE}},
+        {{BUSY, DISK_FULL, DISK_FULL}, {BUSY_FILE, FULL_DISK}},
+        {{DISK_FULL, BUSY, DISK_FULL}, {FULL_DISK, BUSY_FILE, FULL_DISK}},
+        {{DISK_FULL, SAVED, DISK_FULL}, {FULL_DISK}},
+        {{DISK_FULL, NO_PERMISSION, DISK_FULL}, {FULL_DISK, no_permission, FULL_DISK}},
+    };
+    const detail::WriteCall real_write = detail::player_file_write;
+    const detail::LockWaitCall real_wait = detail::player_file_lock_wait;
+    detail::player_file_lock_wait = give_up;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        Program fresh;
+        fresh.state().sign_in("Ann");
+        fresh.state().game_code = 2;
+        std::string kept;
+        for (Game game : cases[k].games) {
+            // Another copy holds the file's lock, or every write fails.
+            int holder = ::open(fresh.player_file().c_str(), O_RDWR | O_CREAT, 0644);
+            ASSERT_GE(holder, 0);
+            if (game == BUSY) {
+                ASSERT_EQ(flock(holder, LOCK_EX), 0);
+            }
+            failing_write_error = game == DISK_FULL ? ENOSPC : EACCES;
+            detail::player_file_write = game == SAVED || game == BUSY ? real_write : failing_write;
+            record_game(fresh.ctx(), 500);
+            ::close(holder);
+            if (game == SAVED) kept += encode_game_record(GameRecord{"Ann", "12-14-2026", 2, false, 500, 30});
+        }
+        std::vector<std::string> told;
+        for (const auto& box : fresh.boxes().asked) told.push_back(box.text);
+        EXPECT_EQ(told, cases[k].told);
+        EXPECT_EQ(fresh.state().games_played, static_cast<int>(cases[k].games.size()));
+        EXPECT_EQ(fresh.read_player_file(), kept);
+    }
+    detail::player_file_write = real_write;
+    detail::player_file_lock_wait = real_wait;
 }
 
 TEST_F(ShellTest, FontCheckMeasuresTheDefaultFontAgainstSeventyPixels) {
