@@ -130,6 +130,26 @@ bool list_sink_inputs(Client& client, std::vector<SinkInput>& inputs, double lim
     return true;
 }
 
+bool list_samples(Client& client, std::vector<std::string>& names, double limit_ms) {
+    struct Listing {
+        Client* client;
+        std::vector<std::string> found;
+    } listing{&client, {}};
+    client.lock();
+    pa_operation* operation = pa_context_get_sample_info_list(
+        client.context(),
+        [](pa_context*, const pa_sample_info* info, int eol, void* self) {
+            auto* l = static_cast<Listing*>(self);
+            if (eol) signal_loop(l->client->loop());
+            else l->found.emplace_back(info->name ? info->name : "");
+        },
+        &listing);
+    client.unlock();
+    if (!client.finish(operation, limit_ms)) return false;
+    names = std::move(listing.found);
+    return true;
+}
+
 bool upload_sample(Client& client, const std::string& name, const std::vector<std::int16_t>& samples,
                    std::string& error, double limit_ms) {
     struct Upload {

@@ -188,7 +188,7 @@ private:
     bool rounds(std::vector<Round> rounds);
 
     bool game_streams(std::vector<SinkInput>& mine);
-    bool game_connected();
+    bool game_ready();
     bool burst_and_settle();
     const Cue& cue(const std::string& name) const;
     double now() const { return ms_between(session_.recorder ? origin_ : Clock::now(), Clock::now()); }
@@ -455,26 +455,12 @@ bool Test::game_streams(std::vector<SinkInput>& mine) {
     return true;
 }
 
-bool Test::game_connected() {
-    struct Found {
-        Client* client;
-        bool game = false;
-    } found{session_.client.get()};
-    session_.client->lock();
-    pa_operation* o = pa_context_get_client_info_list(
-        session_.client->context(),
-        [](pa_context*, const pa_client_info* info, int eol, void* self) {
-            auto* f = static_cast<Found*>(self);
-            if (eol) {
-                pa_threaded_mainloop_signal(f->client->loop(), 0);
-                return;
-            }
-            const char* name = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_NAME);
-            if (name && GAME == name) f->game = true;
-        },
-        &found);
-    session_.client->unlock();
-    return session_.client->finish(o, 10000) && found.game;
+// The game is connected and has its cues in the server's cache.
+bool Test::game_ready() {
+    std::vector<std::string> names;
+    if (!list_samples(*session_.client, names)) return false;
+    return std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind(GAME + "-", 0) == 0; }) >=
+           long(quorbit::SOUND_FILES.size());
 }
 
 // Three plays 1 ms apart, a hundred times over, as a stalled window handles
@@ -545,7 +531,7 @@ int Test::main() {
     }
     std::vector<std::string> names(quorbit::SOUND_FILES.begin(), quorbit::SOUND_FILES.end());
     service_ = std::make_unique<forms::PulseSoundPlayer>(names);
-    for (int i = 0; i < 200 && !game_connected(); ++i) sleep_ms(100);
+    for (int i = 0; i < 200 && !game_ready(); ++i) sleep_ms(100);
 
     // Quiet: at most one entry in the mixer.
     std::vector<SinkInput> mine;
@@ -603,8 +589,8 @@ int Test::main() {
         return 2;
     }
     bool back = false;
-    for (int i = 0; i < 200 && !(back = game_connected()); ++i) sleep_ms(100);
-    if (!back) fail("the service did not connect again within 20 s of the server's return");
+    for (int i = 0; i < 200 && !(back = game_ready()); ++i) sleep_ms(100);
+    if (!back) fail("the service did not have its cues on the server again within 20 s of the server's return");
     else rounds({round_of("back: " + applause.name, {{0, &applause}})});
 
     for (const auto& why : inconclusive_why_) std::cout << server_ << ": inconclusive: " << why << "\n";
