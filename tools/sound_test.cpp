@@ -33,6 +33,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,7 +172,7 @@ private:
     struct Session {
         std::unique_ptr<Client> client;
         std::unique_ptr<Recorder> recorder;
-        std::map<std::string, bool> references;  // uploaded
+        std::set<std::string> references;  // uploaded
         void close() {
             recorder.reset();  // it records through the client
             client.reset();
@@ -184,14 +185,14 @@ private:
     void play_round(Round& round);
     void wait_quiet(double earliest, double latest);
     Judgement judge(const Round& round, const Recorder::Take& take, const std::vector<double>& low) const;
-    // Plays the rounds, again while inconclusive; false when the test could not go on.
-    bool rounds(std::vector<Round> rounds);
+    // Plays the rounds, and again those that were inconclusive.
+    void rounds(std::vector<Round> rounds);
 
     bool game_streams(std::vector<SinkInput>& mine);
     bool game_ready();
     bool burst_and_settle();
     const Cue& cue(const std::string& name) const;
-    double now() const { return ms_between(session_.recorder ? origin_ : Clock::now(), Clock::now()); }
+    double now() const { return ms_between(origin_, Clock::now()); }
     void fail(const std::string& what) {
         std::cout << server_ << ": FAIL: " << what << "\n";
         ++failures_;
@@ -230,10 +231,10 @@ bool Test::open_session(std::string& error) {
 
 bool Test::reference(double hz, double ms, std::string& name) {
     name = "quorbit-test-reference-" + std::to_string(int(hz)) + "-" + std::to_string(int(ms));
-    if (session_.references[name]) return true;
+    if (session_.references.count(name)) return true;
     std::string error;
     if (!upload_sample(*session_.client, name, tone(hz, ms, REFERENCE_LEVEL), error)) return false;
-    session_.references[name] = true;
+    session_.references.insert(name);
     return true;
 }
 
@@ -413,7 +414,7 @@ Judgement Test::judge(const Round& round, const Recorder::Take& take, const std:
     return {};
 }
 
-bool Test::rounds(std::vector<Round> todo) {
+void Test::rounds(std::vector<Round> todo) {
     for (int pass = 0; pass < PASSES && !todo.empty(); ++pass) {
         for (Round& round : todo) play_round(round);
         // Recorded until the last reference has ended, however late it began.
@@ -441,7 +442,6 @@ bool Test::rounds(std::vector<Round> todo) {
         todo = std::move(again);
     }
     for (const Round& round : todo) std::cout << server_ << ": inconclusive after " << PASSES << " tries: " << round.label << "\n";
-    return true;
 }
 
 // The game's streams on the server, as a desktop's mixer lists them: every
