@@ -41,8 +41,8 @@ public:
     using Upload = typename Server::Upload;
     using Request = typename Server::Request;
     static constexpr double GIVE_UP_MS = 2000;
-    // A play this close to its end is left to end: the server may already
-    // have ended it and given its number to a stream of someone else's.
+    // A play this close to its end is left to end: the server may have ended
+    // it already, and a number it no longer has is not the game's to stop.
     static constexpr double END_MARGIN_MS = 20;
 
     explicit CuePlays(Server& server) : server_(server) {}
