@@ -21,7 +21,7 @@ Context::~Context() {
 
 Answer Context::ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
                     Answer default_answer) {
-    return services_.messages->answer(MessageBox{text, title, buttons, icon, default_answer});
+    return services_.messages->show(MessageBox{text, title, buttons, icon, default_answer});
 }
 
 void Context::tell(const std::string& text, const std::string& title, Icon icon) {

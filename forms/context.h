@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,15 +45,22 @@ public:
     std::string directory = ".";
     // The dots per inch that font sizes are measured with.
     int font_dpi = 96;
-    // The last message that told the player a game could not be saved; empty
-    // before the first.
-    std::string last_told_unsaved;
+    // The last message that told the player a game could not be saved, and
+    // how many messages had been shown once it was; none before the first,
+    // and none again once a game is saved.
+    struct UnsavedTold {
+        std::string text;
+        std::size_t shown = 0;
+    };
+    std::optional<UnsavedTold> told_unsaved;
 
     Clock& clock() { return *services_.clock; }
     Chance& chance() { return *services_.chance; }
     SoundPlayer& sound() { return *services_.sound; }
     Printer& printer() { return *services_.printer; }
     bool real_timers() const { return real_timers_; }
+    // How many message boxes have been shown so far.
+    std::size_t messages_shown() const { return services_.messages->shown(); }
 
     // --- message boxes ---
     Answer ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon,

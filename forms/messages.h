@@ -3,6 +3,7 @@
 // was asked.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <vector>
@@ -25,21 +26,35 @@ struct MessageBox {
 class MessageResponder {
 public:
     virtual ~MessageResponder() = default;
+    // Shows the box and counts it.
+    Answer show(const MessageBox& box) {
+        ++shown_;
+        return answer(box);
+    }
+    // How many boxes have been shown so far.
+    std::size_t shown() const { return shown_; }
+
+protected:
     virtual Answer answer(const MessageBox& box) = 0;
+
+private:
+    std::size_t shown_ = 0;
 };
 
 class QtMessageResponder : public MessageResponder {
-public:
+protected:
     Answer answer(const MessageBox& box) override;
 };
 
 // Answers with the scripted answers in turn, then with each box's default.
 class ScriptedResponder : public MessageResponder {
 public:
-    Answer answer(const MessageBox& box) override;
     void will_answer(Answer a) { script.push_back(a); }
     std::deque<Answer> script;
     std::vector<MessageBox> asked;
+
+protected:
+    Answer answer(const MessageBox& box) override;
 };
 
 }  // namespace forms

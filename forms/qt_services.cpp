@@ -42,8 +42,9 @@ Services real_services(const std::vector<std::string>& sound_files) {
     s.chance = std::make_unique<SeededChance>();
     s.sound = std::make_unique<PulseSoundPlayer>(sound_files);
     s.messages = std::make_unique<QtMessageResponder>();
-    s.printer = std::make_unique<QtPrinter>([](const std::string& text) {
-        QtMessageResponder().answer(MessageBox{text, "Print", Buttons::Ok, Icon::Information, Answer::Ok});
+    // The printer's own messages are shown and counted with the others.
+    s.printer = std::make_unique<QtPrinter>([messages = s.messages.get()](const std::string& text) {
+        messages->show(MessageBox{text, "Print", Buttons::Ok, Icon::Information, Answer::Ok});
     });
     return s;
 }

@@ -184,8 +184,12 @@ long failing_write(int, const void*, std::size_t) {
     return -1;
 }
 
-const std::string NOT_KEPT = "  You can go on playing, but your scores will not be kept.";
-const std::string FULL_DISK = "Your game could not be saved: the disk is full." + NOT_KEPT;
+const std::string FULL_DISK =
+    "Your game could not be saved: the disk is full.  You can go on playing, but games are not kept while the disk "
+    "is full.";
+const std::string NO_PERMISSION_TEXT =
+    "Your game could not be saved: you do not have permission to change the player file math.txt in this folder.  "
+    "You can go on playing, but games are not kept until you have that permission.";
 const std::string BUSY_FILE =
     "Your game could not be saved: the player file math.txt is busy, because another copy of Quorbit is using "
     "it.  Your next games will be saved once the file is free.";
@@ -198,13 +202,13 @@ TEST_F(ShellTest, AGameThatCannotBeSavedIsToldOnceWithTheReason) {
         std::string text;
     } cases[] = {
         {ENOSPC, FULL_DISK},
-        {EACCES,
-         "Your game could not be saved: you do not have permission to change the player file math.txt in this "
-         "folder." + NOT_KEPT},
+        {EACCES, NO_PERMISSION_TEXT},
         {EROFS,
-         "Your game could not be saved: the player file math.txt is on a disk that can only be read, not written." +
-             NOT_KEPT},
-        {EIO, "Your game could not be saved: the player file math.txt cannot be written in this folder." + NOT_KEPT},
+         "Your game could not be saved: the player file math.txt is on a disk that can only be read, not written.  "
+         "You can go on playing, but games are not kept while that disk can only be read."},
+        {EIO,
+         "Your game could not be saved: the player file math.txt cannot be written in this folder.  You can go on "
+         "playing, but games are not kept while it cannot be written."},
     };
     const detail::WriteCall real_write = detail::player_file_write;
     detail::player_file_write = failing_write;
@@ -228,23 +232,23 @@ TEST_F(ShellTest, AGameThatCannotBeSavedIsToldOnceWithTheReason) {
 
 bool give_up(int, std::chrono::steady_clock::duration) { return false; }
 
-// Every game that is not saved is told, unless the last message told already
-// says so: a busy file each time, since it is soon free, and a lasting trouble
-// again after a message that said games would be saved.
+// Every game that is not saved is told, unless the last message shown already
+// says so: a busy file each time, since it is soon free; a lasting trouble
+// again once a game was saved since, or another message was shown since.
 TEST_F(ShellTest, EveryGameThatIsNotSavedIsToldUnlessTheLastMessageSaysSo) {
-    enum Game { SAVED, BUSY, DISK_FULL, NO_PERMISSION };
-    const std::string no_permission =
-        "Your game could not be saved: you do not have permission to change the player file math.txt in this "
-        "folder." + NOT_KEPT;
+    enum Step { SAVED, BUSY, DISK_FULL, NO_PERMISSION, QUIT_ANSWERED_NO };
     const struct {
-        std::vector<Game> games;
+        std::vector<Step> steps;
         std::vector<std::string> told;
     } cases[] = {
         {{BUSY, BUSY, SAVED, BUSY}, {BUSY_FILE, BUSY_FILE, BUSY_FILE}},
         {{BUSY, DISK_FULL, DISK_FULL}, {BUSY_FILE, FULL_DISK}},
         {{DISK_FULL, BUSY, DISK_FULL}, {FULL_DISK, BUSY_FILE, FULL_DISK}},
-        {{DISK_FULL, SAVED, DISK_FULL}, {FULL_DISK}},
-        {{DISK_FULL, NO_PERMISSION, DISK_FULL}, {FULL_DISK, no_permission, FULL_DISK}},
+        // Space freed, a game saved, and the disk full again.
+        {{DISK_FULL, SAVED, DISK_FULL}, {FULL_DISK, FULL_DISK}},
+        {{DISK_FULL, DISK_FULL, SAVED, SAVED, DISK_FULL, DISK_FULL}, {FULL_DISK, FULL_DISK}},
+        {{DISK_FULL, NO_PERMISSION, DISK_FULL}, {FULL_DISK, NO_PERMISSION_TEXT, FULL_DISK}},
+        {{DISK_FULL, QUIT_ANSWERED_NO, DISK_FULL, DISK_FULL}, {FULL_DISK, QUIT_BOX.text, FULL_DISK}},
     };
     const detail::WriteCall real_write = detail::player_file_write;
     const detail::LockWaitCall real_wait = detail::player_file_lock_wait;
@@ -255,23 +259,30 @@ TEST_F(ShellTest, EveryGameThatIsNotSavedIsToldUnlessTheLastMessageSaysSo) {
         fresh.state().sign_in("Ann");
         fresh.state().game_code = 2;
         std::string kept;
-        for (Game game : cases[k].games) {
+        int games = 0;
+        for (Step step : cases[k].steps) {
+            if (step == QUIT_ANSWERED_NO) {
+                fresh.boxes().will_answer(Answer::No);
+                EXPECT_EQ(quit_question(fresh.ctx()), Answer::No);
+                continue;
+            }
             // Another copy holds the file's lock, or every write fails.
             int holder = ::open(fresh.player_file().c_str(), O_RDWR | O_CREAT, 0644);
             ASSERT_GE(holder, 0);
-            if (game == BUSY) {
+            if (step == BUSY) {
                 ASSERT_EQ(flock(holder, LOCK_EX), 0);
             }
-            failing_write_error = game == DISK_FULL ? ENOSPC : EACCES;
-            detail::player_file_write = game == SAVED || game == BUSY ? real_write : failing_write;
+            failing_write_error = step == DISK_FULL ? ENOSPC : EACCES;
+            detail::player_file_write = step == SAVED || step == BUSY ? real_write : failing_write;
             record_game(fresh.ctx(), 500);
+            ++games;
             ::close(holder);
-            if (game == SAVED) kept += encode_game_record(GameRecord{"Ann", "12-14-2026", 2, false, 500, 30});
+            if (step == SAVED) kept += encode_game_record(GameRecord{"Ann", "12-14-2026", 2, false, 500, 30});
         }
         std::vector<std::string> told;
         for (const auto& box : fresh.boxes().asked) told.push_back(box.text);
         EXPECT_EQ(told, cases[k].told);
-        EXPECT_EQ(fresh.state().games_played, static_cast<int>(cases[k].games.size()));
+        EXPECT_EQ(fresh.state().games_played, games);
         EXPECT_EQ(fresh.read_player_file(), kept);
     }
     detail::player_file_write = real_write;
