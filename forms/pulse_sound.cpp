@@ -9,6 +9,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -99,7 +100,7 @@ void scale_to_level(PcmSound& sound) {
 
 }  // namespace
 
-void fit_to_cache(PcmSound& sound) {
+void fit_to_longest(PcmSound& sound) {
     qsizetype frame = sound.channels * sound.bits / 8;
     if (frame <= 0 || sound.samples.size() <= LONGEST_CUE_BYTES) return;
     sound.samples.truncate(LONGEST_CUE_BYTES - LONGEST_CUE_BYTES % frame);
@@ -215,6 +216,7 @@ void PulseSoundPlayer::drop_connection() {
         pa_stream_unref(stream);
     }
     uploads_.clear();
+    while (!streams_.empty()) close_stream(streams_.begin()->second.id);
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_set_subscribe_callback(context_, nullptr, nullptr);
@@ -263,7 +265,7 @@ void PulseSoundPlayer::on_context_state(pa_context* context, void* self) {
             player);
         if (pa_operation* o = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
             pa_operation_unref(o);
-        player->plays_.connected(player->cues_);
+        player->plays_.connected(player->cues_, player->now_ms());
         player->keep_time();
     } else if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
         player->retry_later();
@@ -336,7 +338,7 @@ const PcmSound& PulseSoundPlayer::sound(const std::string& name) {
         PcmSound pcm;
         if (read_sound(name, pcm)) {
             scale_to_level(pcm);
-            fit_to_cache(pcm);
+            fit_to_longest(pcm);
             cache_names_[name] = cache_name(name, pcm);
         }
         found = sounds_.emplace(name, std::move(pcm)).first;
@@ -349,6 +351,8 @@ double PulseSoundPlayer::length_ms(const std::string& cue) {
     qsizetype frame = pcm.channels * pcm.bits / 8;
     return frame > 0 ? 1000.0 * double(pcm.samples.size() / frame) / pcm.rate : 0;
 }
+
+bool PulseSoundPlayer::streamed(const std::string& cue) { return sound(cue).samples.size() > LARGEST_CACHED_CUE_BYTES; }
 
 PulseSoundPlayer::Upload PulseSoundPlayer::upload(const std::string& cue) {
     const PcmSound& pcm = sound(cue);
@@ -441,6 +445,109 @@ void PulseSoundPlayer::forget(Request request) {
 
 void PulseSoundPlayer::stop(std::uint32_t play) {
     if (pa_operation* o = pa_context_kill_sink_input(context_, play, nullptr, nullptr)) pa_operation_unref(o);
+}
+
+// A cue too large for the cache: a stream of its own, written as the server
+// asks, drained and closed. It asks for a second of sound ahead, so that a
+// busy desktop that keeps the service waiting a moment does not break it up.
+PulseSoundPlayer::Stream PulseSoundPlayer::open_stream(const std::string& cue) {
+    const PcmSound& pcm = sound(cue);
+    pa_sample_spec spec;
+    spec.format = pcm.bits == 16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
+    spec.rate = std::uint32_t(pcm.rate);
+    spec.channels = std::uint8_t(pcm.channels);
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, cue.c_str());
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Quorbit");
+    pa_stream* stream = pa_stream_new_with_proplist(context_, cue.c_str(), &spec, nullptr, properties);
+    pa_proplist_free(properties);
+    if (!stream) return 0;
+    pa_buffer_attr buffer;
+    buffer.maxlength = std::uint32_t(-1);
+    buffer.tlength = std::uint32_t(pa_usec_to_bytes(1000 * 1000, &spec));
+    buffer.prebuf = std::uint32_t(-1);
+    buffer.minreq = std::uint32_t(-1);
+    buffer.fragsize = std::uint32_t(-1);
+    pa_stream_set_state_callback(stream, on_stream_state, this);
+    pa_stream_set_write_callback(stream, on_stream_write, this);
+    // No volume of its own: the one a player gave the game's sounds holds.
+    if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_unref(stream);
+        return 0;
+    }
+    Stream id = next_stream_++;
+    streams_[stream] = Streaming{id, cue};
+    return id;
+}
+
+void PulseSoundPlayer::close_stream(Stream id) {
+    for (auto& [stream, playing] : streams_) {
+        if (playing.id != id) continue;
+        if (playing.drain) {
+            pa_operation_cancel(playing.drain);
+            pa_operation_unref(playing.drain);
+        }
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        streams_.erase(stream);
+        return;
+    }
+}
+
+// The stream has played to its end, or failed: the bookkeeping hears of it,
+// and it is closed.
+void PulseSoundPlayer::end_stream(pa_stream* stream) {
+    auto found = streams_.find(stream);
+    if (found == streams_.end()) return;
+    Stream id = found->second.id;
+    close_stream(id);
+    plays_.stream_ended(id);
+}
+
+void PulseSoundPlayer::on_stream_state(pa_stream* stream, void* self) {
+    auto* player = static_cast<PulseSoundPlayer*>(self);
+    auto found = player->streams_.find(stream);
+    if (found == player->streams_.end()) return;
+    pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) player->plays_.stream_ready(found->second.id, player->now_ms());
+    else if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) player->end_stream(stream);
+}
+
+void PulseSoundPlayer::on_stream_write(pa_stream* stream, std::size_t bytes, void* self) {
+    auto* player = static_cast<PulseSoundPlayer*>(self);
+    auto found = player->streams_.find(stream);
+    if (found == player->streams_.end()) return;
+    Streaming& playing = found->second;
+    const QByteArray& samples = player->sound(playing.cue).samples;
+    qsizetype left = samples.size() - playing.written;
+    qsizetype piece = std::min<qsizetype>(qsizetype(bytes), left);
+    if (piece > 0) {
+        if (pa_stream_write(stream, samples.constData() + playing.written, std::size_t(piece), nullptr, 0,
+                            PA_SEEK_RELATIVE) < 0) {
+            player->end_stream(stream);
+            return;
+        }
+        playing.written += piece;
+    }
+    if (playing.written < samples.size() || playing.drain) return;
+    // All of it is with the server: closed once the server has played it.
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    playing.drain = pa_stream_drain(stream, on_stream_drained, player);
+    if (!playing.drain) player->end_stream(stream);
+}
+
+void PulseSoundPlayer::on_stream_drained(pa_stream* stream, int, void* self) {
+    auto* player = static_cast<PulseSoundPlayer*>(self);
+    auto found = player->streams_.find(stream);
+    if (found == player->streams_.end()) return;
+    pa_operation_unref(found->second.drain);
+    found->second.drain = nullptr;
+    player->end_stream(stream);
 }
 
 }  // namespace forms

@@ -43,13 +43,18 @@ inline constexpr double CUE_LEVEL = 0.70;
 // file this service can play, else the built-in one; false when neither is.
 bool read_sound(const std::string& file_name, PcmSound& sound);
 
-// The largest cue both audio servers take into their sample cache (PipeWire
-// a few bytes less than PulseAudio's 16 MiB); a longer one is played to
-// there, fading out over its last FADE_MS.
+// The longest cue played, some three minutes of CD-quality stereo; a longer
+// one is played to there, fading out over its last FADE_MS.
 inline constexpr qsizetype LONGEST_CUE_BYTES = 16 * 1024 * 1024 - 4096;
 inline constexpr int FADE_MS = 500;
-// Cuts a cue to what the cache takes, with a fade-out at its end.
-void fit_to_cache(PcmSound& sound);
+// Cuts a cue to the longest played, with a fade-out at its end.
+void fit_to_longest(PcmSound& sound);
+
+// The largest cue played from the server's sample cache. PipeWire's
+// PulseAudio service plays a cached sample of some 4 MiB or more wrongly
+// (cut off, or noise, or it fails altogether), so a larger cue plays through
+// a stream of its own. The built-in cues are far smaller.
+inline constexpr qsizetype LARGEST_CACHED_CUE_BYTES = 1024 * 1024;
 
 // The name a cue has in the server's sample cache: its file name and what it
 // holds, so that two copies of the game with different cues of one name never
@@ -60,10 +65,11 @@ std::string cache_name(const std::string& file_name, const PcmSound& sound);
 // asked again while it still plays starts over. The cues are put into the
 // audio server's sample cache as soon as the server is there (those named at
 // construction are read at once), and each play is the server's own stream
-// from there, ended by the server: between plays nothing of the game stands
-// on the server, and a desktop's mixer lists the game only while a cue
-// sounds, as "Quorbit" with the media role "game", so that the volume a
-// player gives it there holds for the cues after it.
+// from there, ended by the server; a cue too large for the cache plays
+// through a stream of the service's, closed once it has drained. Between
+// plays nothing of the game stands on the server, and a desktop's mixer lists
+// the game only while a cue sounds, as "Quorbit" with the media role "game",
+// so that the volume a player gives it there holds for the cues after it.
 //
 // play() never waits: it hands the cue to the service's own thread, which
 // talks to the server. Without an audio server the cue is dropped, and the
@@ -80,10 +86,14 @@ public:
     // What CuePlays asks of the server; run on the service's thread.
     using Upload = pa_stream*;
     using Request = std::uint64_t;
+    using Stream = std::uint64_t;
+    bool streamed(const std::string& cue);
     Upload upload(const std::string& cue);
     Request play_cached(const std::string& cue);
     void stop(std::uint32_t play);
     void forget(Request request);
+    Stream open_stream(const std::string& cue);
+    void close_stream(Stream stream);
     void reconnect();
     double length_ms(const std::string& cue);
 
@@ -100,16 +110,24 @@ private:
     static void on_event(pa_context* context, int type, std::uint32_t index, void* self);
     static void on_upload_state(pa_stream* stream, void* self);
     static void on_upload_write(pa_stream* stream, std::size_t bytes, void* self);
+    static void on_stream_state(pa_stream* stream, void* self);
+    static void on_stream_write(pa_stream* stream, std::size_t bytes, void* self);
+    static void on_stream_drained(pa_stream* stream, int success, void* self);
+    void end_stream(pa_stream* stream);
 
     struct Server {
         // CuePlays calls the service's play_cached() as play().
         PulseSoundPlayer& player;
         using Upload = PulseSoundPlayer::Upload;
         using Request = PulseSoundPlayer::Request;
+        using Stream = PulseSoundPlayer::Stream;
+        bool streamed(const std::string& cue) { return player.streamed(cue); }
         Upload upload(const std::string& cue) { return player.upload(cue); }
         Request play(const std::string& cue) { return player.play_cached(cue); }
         void stop(std::uint32_t play) { player.stop(play); }
         void forget(Request request) { player.forget(request); }
+        Stream open(const std::string& cue) { return player.open_stream(cue); }
+        void close(Stream stream) { player.close_stream(stream); }
         void reconnect() { player.reconnect(); }
         double length_ms(const std::string& cue) { return player.length_ms(cue); }
     };
@@ -132,6 +150,15 @@ private:
     std::map<Request, std::pair<pa_operation*, Pending*>> pending_;
     Request next_request_ = 1;
     std::map<pa_stream*, std::string> uploads_;
+    // The cues playing through streams of their own.
+    struct Streaming {
+        Stream id;
+        std::string cue;
+        qsizetype written = 0;
+        pa_operation* drain = nullptr;
+    };
+    std::map<pa_stream*, Streaming> streams_;
+    Stream next_stream_ = 1;
 
     // The cues asked by play() and not yet started, the latest first: a list
     // that play() adds to and the service's thread takes whole, neither of

@@ -150,6 +150,15 @@ bool list_samples(Client& client, std::vector<std::string>& names, double limit_
     return true;
 }
 
+bool remove_sample(Client& client, const std::string& name, double limit_ms) {
+    client.lock();
+    pa_operation* operation = pa_context_remove_sample(
+        client.context(), name.c_str(), [](pa_context*, int, void* loop) { signal_loop(static_cast<pa_threaded_mainloop*>(loop)); },
+        client.loop());
+    client.unlock();
+    return client.finish(operation, limit_ms);
+}
+
 bool upload_sample(Client& client, const std::string& name, const std::vector<std::int16_t>& samples,
                    std::string& error, double limit_ms) {
     struct Upload {

@@ -60,6 +60,9 @@ bool list_sink_inputs(Client& client, std::vector<SinkInput>& inputs, double lim
 // The names in the server's sample cache.
 bool list_samples(Client& client, std::vector<std::string>& names, double limit_ms = 10000);
 
+// Takes a sound out of the server's sample cache.
+bool remove_sample(Client& client, const std::string& name, double limit_ms = 10000);
+
 // Puts 16-bit mono samples at RATE into the server's sample cache under the
 // name, and plays them from there.
 bool upload_sample(Client& client, const std::string& name, const std::vector<std::int16_t>& samples,

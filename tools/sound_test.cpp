@@ -9,7 +9,9 @@
 //
 // It asserts only what holds on any working machine, however busy: every cue
 // asked is heard whole, starting within half a second of its request;
-// different cues mix; a cue asked again cuts its older play; nothing clips;
+// different cues mix; a cue asked again cuts its older play; a long cue of the
+// player's own, too large for the server's cache, is heard whole to its end
+// and nothing after it, and leaves nothing on the server; nothing clips;
 // after a burst of 300 plays the game leaves at most one stream on the server,
 // and another program still plays; while the game is quiet, a desktop's mixer
 // lists at most one entry for it, and a cue that plays shows as the game; the
@@ -112,6 +114,7 @@ struct Round {
     std::string label;
     std::vector<std::pair<double, const Cue*>> plan;  // offset ms, cue
     bool by_paplay = false;
+    bool quiet_after = false;  // nothing may be heard after its last play's end
     // What happened.
     double reference_at = 0, reference_ms = 0, reference_hz = 0;
     std::vector<Asked> asked;
@@ -189,7 +192,10 @@ private:
     void rounds(std::vector<Round> rounds);
 
     bool game_streams(std::vector<SinkInput>& mine);
-    bool game_ready();
+    bool game_ready(std::size_t cues = quorbit::SOUND_FILES.size());
+    bool forget_cached_cues();
+    void start_service();
+    bool teacher_round();
     bool burst_and_settle();
     const Cue& cue(const std::string& name) const;
     double now() const { return ms_between(origin_, Clock::now()); }
@@ -200,6 +206,7 @@ private:
 
     std::string server_, monitor_, control_, files_;
     std::vector<Cue> cues_;
+    Cue long_cue_;
     std::string cut_name_;
     double cut_after_ms_ = 0;
     std::unique_ptr<forms::PulseSoundPlayer> service_;
@@ -400,17 +407,35 @@ Judgement Test::judge(const Round& round, const Recorder::Take& take, const std:
             for (const Heard& other : plays)
                 if (other.cue == h.cue && other.asked == h.end) cut_from = std::max(cut_from, other.onset + 3 * BLOCK);
             int still = 0;
+            long last_still = -1;
             for (long s = cut_from; s + 2 * BLOCK <= natural_end; s += BLOCK) {
                 double rest = h.cue->least_power(s - h.onset), others = std::max(sounding(p, s), FLOOR_POWER);
                 if (rest < significant || rest < 4 * others) continue;
-                if (heard_power(s) >= std::sqrt(others * (others + rest))) ++still;
+                if (heard_power(s) >= std::sqrt(others * (others + rest))) ++still, last_still = s;
             }
-            if (still > 1)
+            if (still > 1) {
+                // A server late in this round may stop the older play late:
+                // its reference then started late, or broke off there.
+                bool late = reference < 0 || reference - requested > held_back;
+                for (long s = h.end; !late && s <= last_still; s += BLOCK) late = !reference_heard(s);
+                if (late)
+                    return inconclusive(h.cue->name + " asked again was heard on for " + std::to_string(still) +
+                                        " blocks while the server was late: the test's own reference was late there");
                 return failed(h.cue->name + " asked again did not cut its older play: " + std::to_string(still) +
                               " blocks of it still heard");
+            }
         }
     }
     if (doubtful) return inconclusive("a play and the test's own reference were both missing for a moment");
+    // Nothing after the end: no repeat, no noise.
+    if (round.quiet_after && !plays.empty()) {
+        const Heard& h = plays.back();
+        long natural_end = h.onset + long(h.cue->samples.size());
+        for (long s = natural_end + held_back + 3 * BLOCK; s + BLOCK <= natural_end + RATE * 3 / 10; s += BLOCK)
+            if (heard_power(s) >= h.cue->significant())
+                return failed("something was heard " + std::to_string(1000 * (s - natural_end) / RATE) +
+                              " ms after the end of " + h.cue->name);
+    }
     return {};
 }
 
@@ -456,11 +481,98 @@ bool Test::game_streams(std::vector<SinkInput>& mine) {
 }
 
 // The game is connected and has its cues in the server's cache.
-bool Test::game_ready() {
+bool Test::game_ready(std::size_t cues) {
     std::vector<std::string> names;
     if (!list_samples(*session_.client, names)) return false;
     return std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind(GAME + "-", 0) == 0; }) >=
-           long(quorbit::SOUND_FILES.size());
+           long(cues);
+}
+
+// Takes the game's cues out of the server's cache, so that a new service is
+// known to be ready once it has put them there again.
+bool Test::forget_cached_cues() {
+    std::vector<std::string> names;
+    if (!list_samples(*session_.client, names)) return false;
+    for (const auto& name : names)
+        if (name.rfind(GAME + "-", 0) == 0 && !remove_sample(*session_.client, name)) return false;
+    return true;
+}
+
+// The game's sound service, anew, with the cues of the working folder; ready
+// once its cues that fit the cache are there.
+void Test::start_service() {
+    service_.reset();
+    std::size_t cached = 0;
+    std::vector<std::string> names(quorbit::SOUND_FILES.begin(), quorbit::SOUND_FILES.end());
+    for (const auto& name : names) {
+        forms::PcmSound pcm;
+        cached += forms::read_sound(name, pcm) && pcm.samples.size() <= forms::LARGEST_CACHED_CUE_BYTES;
+    }
+    forget_cached_cues();
+    service_ = std::make_unique<forms::PulseSoundPlayer>(names);
+    for (int i = 0; i < 200 && !game_ready(cached); ++i) sleep_ms(100);
+}
+
+// A teacher's own long sound as a cue, too large for the server's cache: it
+// plays through a stream of the service's own, is heard whole to its end and
+// nothing after it, is cut when asked again, and leaves nothing on the server.
+// It is as large as the service plays, at the highest rate, with both
+// channels alike: a chain of tones of 200 ms, each of its own pitch, every
+// other one silent, so that each part of it is known again in the recording.
+bool Test::teacher_round() {
+    const std::string name = "Musica.wav";
+    constexpr int file_rate = 192000;
+    constexpr double seconds = 21;
+    constexpr double level = 0.5;
+    auto value = [](double t) {
+        long k = long(t / 0.2);
+        if (k % 2) return 0.0;
+        double local = t - 0.2 * double(k);
+        double fade = std::min({1.0, local / 0.005, (0.2 - local) / 0.005});
+        return level * fade * std::sin(2 * M_PI * (400 + 100 * double((k * 7919) % 23)) * t);
+    };
+    {
+        std::ofstream out(name, std::ios::binary);
+        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        const std::uint32_t frames = std::uint32_t(seconds * file_rate), bytes = frames * 4;
+        out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(2), u32(file_rate),
+            u32(file_rate * 4), u16(4), u16(16), out.write("data", 4), u32(bytes);
+        std::vector<std::int16_t> frame_pairs(2 * std::size_t(frames));
+        for (std::uint32_t i = 0; i < frames; ++i)
+            frame_pairs[2 * i] = frame_pairs[2 * i + 1] = std::int16_t(std::lround(32767 * value(double(i) / file_rate)));
+        out.write(reinterpret_cast<const char*>(frame_pairs.data()), std::streamsize(bytes));
+        if (!out) {
+            std::cerr << server_ << ": cannot write " << name << " in the working folder\n";
+            return false;
+        }
+    }
+    std::vector<std::int16_t> heard(std::size_t(seconds * RATE));
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        heard[i] = std::int16_t(std::lround(32767 * forms::CUE_LEVEL * value(double(i) / RATE)));
+    long_cue_ = make_cue(name, std::move(heard));
+
+    start_service();
+    Round round = round_of("a teacher's own " + name + " of 16 MB at 192 kHz, asked again after 2200 ms",
+                           {{0, &long_cue_}, {2200, &long_cue_}});
+    round.quiet_after = true;
+    rounds({round});
+    // Nothing of it stays on the server, and the server still answers.
+    std::vector<SinkInput> mine;
+    bool gone = false;
+    for (int i = 0; i < 50 && !gone; ++i) {
+        if (!game_streams(mine)) {
+            fail("the server no longer answered after the teacher's own " + name);
+            break;
+        }
+        gone = mine.empty();
+        if (!gone) sleep_ms(100);
+    }
+    if (!gone && !mine.empty())
+        fail(std::to_string(mine.size()) + " of the game's streams stayed on the server after the teacher's own " + name);
+    std::remove(name.c_str());
+    start_service();
+    return true;
 }
 
 // Three plays 1 ms apart, a hundred times over, as a stalled window handles
@@ -529,9 +641,7 @@ int Test::main() {
         std::cerr << server_ << ": " << error << "\n";
         return 2;
     }
-    std::vector<std::string> names(quorbit::SOUND_FILES.begin(), quorbit::SOUND_FILES.end());
-    service_ = std::make_unique<forms::PulseSoundPlayer>(names);
-    for (int i = 0; i < 200 && !game_ready(); ++i) sleep_ms(100);
+    start_service();
 
     // Quiet: at most one entry in the mixer.
     std::vector<SinkInput> mine;
@@ -569,6 +679,7 @@ int Test::main() {
     if (!burst_and_settle()) return 2;
     rounds({round_of("after the burst: paplay " + cut.name, {{0, &cut}}, true),
             round_of("after the burst: " + pop.name, {{0, &pop}})});
+    if (!teacher_round()) return 2;
 
     // Clipping, anywhere in the recording so far.
     {

@@ -165,16 +165,16 @@ TEST(SoundService, LivesWithoutAnAudioServer) {
     else setenv("PULSE_SERVER", previous.c_str(), 1);
 }
 
-// A cue longer than the servers' sample cache takes is cut to that, fading
-// out; shorter cues stay as they are.
-TEST(SoundFiles, ACueLongerThanTheCacheTakesFadesOutAtItsEnd) {
+// A cue longer than the longest played is cut to that, fading out; shorter
+// cues stay as they are.
+TEST(SoundFiles, ACueLongerThanTheLongestPlayedFadesOutAtItsEnd) {
     for (int bits : {16, 8}) {
         SCOPED_TRACE(testing::Message() << bits << "-bit stereo");
         PcmSound sound;
         sound.rate = 44100, sound.channels = 2, sound.bits = bits;
         const char loud = bits == 16 ? char(0x40) : char(0xF0);
         sound.samples = QByteArray(LONGEST_CUE_BYTES + 4096 + 2, loud);
-        fit_to_cache(sound);
+        fit_to_longest(sound);
         ASSERT_EQ(sound.samples.size(), LONGEST_CUE_BYTES);
         auto level = [&](qsizetype frame) {
             const char* p = sound.samples.constData() + frame * 2 * (bits / 8);
@@ -190,7 +190,7 @@ TEST(SoundFiles, ACueLongerThanTheCacheTakesFadesOutAtItsEnd) {
         PcmSound short_one = sound;
         short_one.samples.truncate(1000);
         const QByteArray before = short_one.samples;
-        fit_to_cache(short_one);
+        fit_to_longest(short_one);
         EXPECT_EQ(short_one.samples, before);
     }
 }
