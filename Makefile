@@ -30,9 +30,19 @@ run: game
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Every program of bench/*_bench.cpp, then the sound benchmark on private
+# audio servers; fails when any of them failed (the sound benchmark skipped
+# for want of a server is not a failure).
 bench: build
-	@for b in $(BUILD)/*_bench; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b; done
-	@echo "== how soon a sound starts (tools/sound-check --bench)"; tools/sound-check --build $(BUILD) --bench
+	@failed=""; \
+	for src in bench/*_bench.cpp; do \
+	  b="$(BUILD)/$$(basename "$$src" .cpp)"; echo "== $$b"; \
+	  QT_QPA_PLATFORM=offscreen "$$b" || failed="$$failed $$b"; \
+	done; \
+	echo "== how soon a sound starts (tools/sound-check --bench)"; \
+	tools/sound-check --build $(BUILD) --bench; status=$$?; \
+	if [ $$status -ne 0 ] && [ $$status -ne 77 ]; then failed="$$failed tools/sound-check"; fi; \
+	if [ -n "$$failed" ]; then echo "make bench: failed:$$failed"; exit 1; fi
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/quorbit_screenshots screenshots

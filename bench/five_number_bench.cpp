@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/counting_chance.h"
+#include "bench/run.h"
 #include "forms/services.h"
 #include "puzzle5/five_number_problem.h"
 
@@ -113,4 +114,4 @@ BENCHMARK(BM_CompletionSearch)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::run(argc, argv); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/counting_chance.h"
+#include "bench/run.h"
 #include "forms/services.h"
 #include "puzzle3/step_results.h"
 #include "puzzle4/four_number_problem.h"
@@ -99,4 +100,4 @@ BENCHMARK(BM_FirstStepJudge)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::run(argc, argv); }

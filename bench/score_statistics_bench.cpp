@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/plain_read.h"
+#include "bench/run.h"
 #include "scores/score_statistics.h"
 #include "shell/game_state.h"
 #include "shell/player_file.h"
@@ -223,4 +224,4 @@ BENCHMARK(BM_BoardAgainstPlainRead)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::run(argc, argv); }

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/window_list.h"
+#include "bench/run.h"
 #include "forms/context.h"
 #include "forms/qt_services.h"
 #include "puzzle3/threeDM.h"
@@ -160,9 +161,7 @@ BENCHMARK(BM_waiting_window)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::k
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    bench::drop_offscreen_notes();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "bench/counting_chance.h"
+#include "bench/run.h"
 #include "forms/services.h"
 #include "puzzle3/three_number_problem.h"
 
@@ -53,4 +54,4 @@ BENCHMARK(BM_ThreeNumberProblem)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::run(argc, argv); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "bench/counting_chance.h"
+#include "bench/run.h"
 #include "forms/services.h"
 #include "warmup/warmup_problem.h"
 
@@ -39,4 +40,4 @@ BENCHMARK(BM_WarmupProblem)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::run(argc, argv); }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/window_list.h"
+#include "bench/run.h"
 #include "forms/context.h"
 #include "forms/form.h"
 #include "forms/qt_services.h"
@@ -164,9 +165,7 @@ BENCHMARK(BM_resident_at_sign_in)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc == 2 && argv[1] == RESIDENT_CHILD) return resident_at_sign_in_child(argc, argv);
+    bench::drop_offscreen_notes();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv);
 }
