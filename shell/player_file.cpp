@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <limits>
@@ -525,97 +526,210 @@ private:
     std::optional<std::string> cp1252_;
 };
 
+// ---------------------------------------------------------------------------
+// The names that the scan lists
+
+// A word of eight bytes, each of them this one.
+constexpr std::uint64_t every_byte(unsigned char byte) { return byte * 0x0101010101010101ULL; }
+
+constexpr std::uint64_t HIGH_BITS = every_byte(0x80);
+constexpr std::uint64_t LOW_BITS = every_byte(0x7F);
+
+// Eight bytes of text as one word.
+std::uint64_t eight_bytes(const char* p) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, p, 8);
+    return eight;
+}
+
+// The high bit of every byte of the word that is zero, and of no other.
+std::uint64_t zero_bytes(std::uint64_t eight) { return ~(((eight & LOW_BITS) + LOW_BITS) | eight | LOW_BITS); }
+
+// How many of the word's bytes, in the order they have in memory, come before
+// the first one that zero_bytes marked in marks (not 0).
+unsigned bytes_before(std::uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<unsigned>(std::countr_zero(marks)) / 8;
+    } else {
+        return static_cast<unsigned>(std::countl_zero(marks)) / 8;
+    }
+}
+
+// The word with its first count bytes in memory order (fewer than eight)
+// kept and the others zero, as memcpy of those bytes into a zero word gives.
+std::uint64_t first_bytes(std::uint64_t eight, unsigned count) {
+    if (count == 0) return 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        return eight & (~std::uint64_t{0} >> (64 - 8 * count));
+    } else {
+        return eight & (~std::uint64_t{0} << (64 - 8 * count));
+    }
+}
+
+// The hash of a name, fed its bytes eight at a time, the last few padded with
+// zeros: as they come in the pass that finds where a line's name ends
+// (quoted_ascii_name), or from a name at hand (hash_of_name). Every bit of the
+// name reaches the low bits, that choose a slot of the table.
+class NameHash {
+public:
+    void add(std::uint64_t eight) { hash_ = (hash_ ^ eight) * 0x9E3779B97F4A7C15ULL; }
+
+    // The hash, once every byte of a name of this size has been added.
+    std::uint64_t of_size(std::size_t size) const {
+        std::uint64_t hash = hash_ ^ size;
+        hash = (hash ^ (hash >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        hash = (hash ^ (hash >> 27)) * 0x94D049BB133111EBULL;
+        return hash ^ (hash >> 31);
+    }
+
+private:
+    std::uint64_t hash_ = 0;
+};
+
+std::uint64_t hash_of_name(std::string_view name) {
+    NameHash hash;
+    std::size_t k = 0;
+    for (; k + 8 <= name.size(); k += 8) hash.add(eight_bytes(name.data() + k));
+    if (k < name.size()) {
+        std::uint64_t last = 0;
+        std::memcpy(&last, name.data() + k, name.size() - k);
+        hash.add(last);
+    }
+    return hash.of_size(name.size());
+}
+
+// Where a line's name lies in the line, and its hash.
+struct LineName {
+    std::size_t start = 0;
+    std::size_t size = 0;
+    std::uint64_t hash = 0;
+};
+
+// Reads a line's first field when it is as the program writes it, a quoted
+// name of plain ASCII followed by a comma, in one pass eight bytes at a time
+// that finds the closing quote, tells ASCII and hashes the name. The field
+// is then the one next_field reads. False for any other line, and for a line
+// that is no record; next_field tells them apart.
+bool quoted_ascii_name(std::string_view line, LineName& name) {
+    std::size_t pos = 0;
+    while (pos < line.size() && is_blank(line[pos])) ++pos;
+    if (pos == line.size() || line[pos] != '"') return false;
+    const std::size_t start = pos + 1;
+    std::size_t end = start;
+    NameHash hash;
+    std::uint64_t bytes = 0;  // every byte of the name, or'ed together
+    for (;;) {
+        const std::size_t left = line.size() - end;
+        std::uint64_t eight = 0;
+        if (left >= 8) {
+            eight = eight_bytes(line.data() + end);
+        } else {
+            std::memcpy(&eight, line.data() + end, left);  // zeros after the line's end
+        }
+        const std::uint64_t quotes = zero_bytes(eight ^ every_byte('"'));
+        if (quotes != 0) {
+            const unsigned before = bytes_before(quotes);
+            eight = first_bytes(eight, before);
+            if (before > 0) hash.add(eight);
+            bytes |= eight;
+            end += before;
+            break;
+        }
+        if (left <= 8) return false;  // never closed
+        hash.add(eight);
+        bytes |= eight;
+        end += 8;
+    }
+    if ((bytes & HIGH_BITS) != 0) return false;
+    if (end + 1 >= line.size() || line[end + 1] != ',') return false;
+    name = {start, end - start, hash.of_size(end - start)};
+    return true;
+}
+
 // The names listed so far, each found again from its text alone: an
 // open-addressing table, never more than half full, whose slots hold a name's
-// place in the list, its length and its first bytes, so that a look-up reads
-// one slot, or two side by side, and the list itself only for a long name.
+// hash and where its bytes lie in a store of their own, the names one after
+// another. A look-up reads a slot, or a few side by side, and the stored
+// bytes of a name only when the hashes agree, as for another name they next
+// to never do. Both lie anywhere in memory: so that a look-up need not wait
+// for them, the scan has them fetched some lines ahead, the slot first
+// (first_slot), the name once the slot is there (likely_name).
 class ListedNames {
 public:
-    static constexpr std::size_t HEAD = 24;
-
-    // A name as the table looks it up: its length, its first bytes (zero
-    // after the end of a shorter name) and its hash.
-    struct Key {
-        std::array<std::uint64_t, HEAD / 8> head{};
-        std::size_t size = 0;
-        std::size_t hash = 0;
-    };
-
     // names: the list, empty at first, that add() fills.
     explicit ListedNames(std::vector<std::string>& names) : names_(names), slots_(1024) {}
 
-    static Key key_of(std::string_view name) {
-        Key key;
-        key.size = name.size();
-        std::memcpy(key.head.data(), name.data(), std::min(name.size(), HEAD));
-        std::uint64_t hash = name.size();
-        for (std::uint64_t word : key.head) hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
-        if (name.size() > HEAD) hash ^= std::hash<std::string_view>{}(name.substr(HEAD));
-        // The low bits choose the slot: every bit of the name goes into them.
-        hash ^= hash >> 29;
-        hash *= 0xBF58476D1CE4E5B9ULL;
-        hash ^= hash >> 32;
-        key.hash = static_cast<std::size_t>(hash);
-        return key;
+    // The slot where a look-up of a name with this hash starts.
+    const void* first_slot(std::uint64_t hash) const { return &slots_[hash & mask()]; }
+
+    // The listed name that a look-up of a name with this hash compares, as
+    // far as the slot where it starts and the one after tell, where nearly
+    // every look-up ends; empty when they tell none.
+    std::string_view likely_name(std::uint64_t hash) const {
+        const std::size_t k = hash & mask();
+        const Slot& slot = slots_[k].hash == hash ? slots_[k] : slots_[(k + 1) & mask()];
+        if (slot.hash != hash || slot.where == 0) return {};
+        return stored(slot);
     }
 
-    // Asks the processor to fetch the slot where a look-up starts, ahead of
-    // the look-up.
-    void prefetch(const Key& key) const { __builtin_prefetch(&slots_[key.hash & mask()]); }
-
-    bool contains(const Key& key, std::string_view name) const {
-        for (std::size_t k = key.hash & mask(); slots_[k].place != 0; k = (k + 1) & mask()) {
+    // hash: hash_of_name(name).
+    bool contains(std::uint64_t hash, std::string_view name) const {
+        for (std::size_t k = hash & mask(); slots_[k].where != 0; k = (k + 1) & mask()) {
             const Slot& slot = slots_[k];
-            if (slot.size == key.size && slot.head == key.head &&
-                (key.size <= HEAD || names_[slot.place - 1] == name)) {
-                return true;
-            }
+            if (slot.hash == hash && stored(slot) == name) return true;
         }
         return false;
     }
 
-    // Lists a name that is not listed yet, last.
+    // Lists a name that is not listed yet, last. A listed name is never empty.
     void add(std::string_view name) {
         names_.emplace_back(name);
-        if (2 * names_.size() > slots_.size()) {
-            grow();
-        } else {
-            enter(names_.size(), key_of(name));
-        }
+        const Slot slot = {hash_of_name(name), (std::uint64_t{bytes_.size()} << SIZE_BITS) | name.size()};
+        bytes_.append(name);
+        if (2 * names_.size() > slots_.size()) grow();
+        enter(slot);
     }
 
 private:
-    struct alignas(32) Slot {
-        std::uint32_t place = 0;  // in the list, from 1; 0 in a free slot
-        std::uint32_t size = 0;   // of the name, which is never longer than a line
-        std::array<std::uint64_t, HEAD / 8> head{};
+    // The size of a name takes the low SIZE_BITS bits of a slot's `where`,
+    // and its offset in the store the others, up to 4 TB. A name is shorter
+    // than its line, three times over when the line was in the Windows code
+    // page, whose every byte turns into at most three bytes of UTF-8.
+    static constexpr unsigned SIZE_BITS = 22;
+    static_assert(3 * LONGEST_LINE < std::size_t{1} << SIZE_BITS);
+
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint64_t where = 0;  // 0 in a free slot
     };
+
+    std::string_view stored(const Slot& slot) const {
+        return {bytes_.data() + (slot.where >> SIZE_BITS),
+                static_cast<std::size_t>(slot.where & ((std::uint64_t{1} << SIZE_BITS) - 1))};
+    }
 
     std::size_t mask() const { return slots_.size() - 1; }
 
-    void enter(std::size_t place, const Key& key) {
-        std::size_t k = key.hash & mask();
-        while (slots_[k].place != 0) k = (k + 1) & mask();
-        slots_[k] = {static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(key.size), key.head};
+    void enter(const Slot& slot) {
+        std::size_t k = slot.hash & mask();
+        while (slots_[k].where != 0) k = (k + 1) & mask();
+        slots_[k] = slot;
     }
 
-    // Twice the slots, and every name entered anew, the slot of each fetched
-    // some names ahead.
+    // Twice the slots, and every name entered anew from its slot, which holds
+    // its hash. Taken in the order of the old slots, the names land in nearly
+    // the same order in the new ones, which are so written from end to end
+    // rather than all over.
     void grow() {
-        slots_.assign(2 * slots_.size(), Slot{});
-        constexpr std::size_t AHEAD = 16;
-        std::array<Key, AHEAD> keys;
-        for (std::size_t place = 1; place <= names_.size() + AHEAD; ++place) {
-            Key& key = keys[place % AHEAD];
-            if (place > AHEAD) enter(place - AHEAD, key);
-            if (place <= names_.size()) {
-                key = key_of(names_[place - 1]);
-                prefetch(key);
-            }
+        std::vector<Slot> old(2 * slots_.size());
+        std::swap(old, slots_);
+        for (const Slot& slot : old) {
+            if (slot.where != 0) enter(slot);
         }
     }
 
     std::vector<std::string>& names_;
+    std::string bytes_;        // the listed names, one after another
     std::vector<Slot> slots_;  // a power of two of them
 };
 
@@ -747,11 +861,20 @@ void for_each_player_record(const std::string& path, std::string_view player_nam
 }
 
 bool storable_player_name(std::string_view name) {
-    for (char ch : name) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c < 0x20 || c == 0x7F) return false;
+    // Eight bytes at a time: a byte below 0x20 is one whose high bit is clear
+    // and stays clear when 0x60 is added to its other seven.
+    auto unstorable = [](std::uint64_t eight) {
+        const std::uint64_t control = ~(((eight & LOW_BITS) + every_byte(0x60)) | eight) & HIGH_BITS;
+        return control | zero_bytes(eight ^ every_byte('"')) | zero_bytes(eight ^ every_byte(0x7F));
+    };
+    std::size_t k = 0;
+    for (; k + 8 <= name.size(); k += 8) {
+        if (unstorable(eight_bytes(name.data() + k)) != 0) return false;
     }
-    return true;
+    if (k == name.size()) return true;
+    std::uint64_t last = every_byte(' ');  // blanks after the name's end
+    std::memcpy(&last, name.data() + k, name.size() - k);
+    return unstorable(last) == 0;
 }
 
 bool create_player_file(GameState& state, const std::string& directory) {
@@ -769,30 +892,32 @@ void scan_player_names(GameState& state, const std::string& directory) {
     // Most lines are those of a player listed already: of them only the name
     // is read, as every reader reads a line's first field, and looked up; a
     // line whose name is not listed yet is read in full. The look-ups come
-    // some lines late, in file order, so that the processor has fetched the
-    // slots they read by then; the lines wait as copies.
+    // some lines late, in file order, so that the processor has fetched what
+    // they read by then: the slot where a look-up starts is asked for as its
+    // line is read, the listed name that the slot leads to halfway. The lines
+    // wait as copies.
     class Waiting {
     public:
-        void hold(std::string_view line) {
+        void hold(std::string_view line, const LineName& name) {
             size_ = line.size();
             if (size_ <= short_.size()) {
                 std::memcpy(short_.data(), line.data(), size_);
             } else {
                 long_.assign(line);
             }
+            name_ = name;
         }
         std::string_view line() const {
             return {size_ <= short_.size() ? short_.data() : long_.data(), size_};
         }
-        std::string_view name() const { return line().substr(name_start, key.size); }
-
-        std::size_t name_start = 0;
-        ListedNames::Key key;
+        std::string_view name() const { return line().substr(name_.start, name_.size); }
+        std::uint64_t hash() const { return name_.hash; }
 
     private:
         std::array<char, 128> short_{};
         std::string long_;
         std::size_t size_ = 0;
+        LineName name_;
     };
     constexpr std::size_t LATE = 16;
     std::array<Waiting, LATE> waiting;
@@ -801,7 +926,7 @@ void scan_player_names(GameState& state, const std::string& directory) {
     GameRecord record;
     std::string scratch;
     auto look_up = [&](const Waiting& w) {
-        if (listed.contains(w.key, w.name())) return;
+        if (listed.contains(w.hash(), w.name())) return;
         if (parse_record_into(w.line(), record, scratch)) listed.add(record.player_name);
     };
 
@@ -809,16 +934,22 @@ void scan_player_names(GameState& state, const std::string& directory) {
     for_each_line(file_path(directory), [&](std::string_view line) {
         // A name of ASCII bytes reads the same whether the line is UTF-8 or
         // in the Windows code page, the commas, quotes and blanks that bound
-        // it too: only for another name is the whole line looked at.
+        // it too: only for another name is the whole line looked at. The
+        // usual name, quoted, is found and hashed in one pass.
         std::string_view text = line;
-        Field name;
-        std::size_t pos = 0;
-        bool more = false;
-        if (!next_field(text, pos, name, more) || !more) return;  // no record
-        if (!all_ascii(name.text)) {
-            text = as_utf8(line, utf8);
-            pos = 0;
-            if (!next_field(text, pos, name, more) || !more) return;
+        LineName name;
+        if (!quoted_ascii_name(line, name)) {
+            Field field;
+            std::size_t pos = 0;
+            bool more = false;
+            if (!next_field(text, pos, field, more) || !more) return;  // no record
+            if (!all_ascii(field.text)) {
+                text = as_utf8(line, utf8);
+                pos = 0;
+                if (!next_field(text, pos, field, more) || !more) return;
+            }
+            name = {static_cast<std::size_t>(field.text.data() - text.data()), field.text.size(),
+                    hash_of_name(field.text)};
         }
         Waiting& w = waiting[next];
         if (held == LATE) {
@@ -826,10 +957,18 @@ void scan_player_names(GameState& state, const std::string& directory) {
         } else {
             ++held;
         }
-        w.hold(text);
-        w.name_start = static_cast<std::size_t>(name.text.data() - text.data());
-        w.key = ListedNames::key_of(name.text);
-        listed.prefetch(w.key);
+        w.hold(text, name);
+        // The prefetches stand here rather than in functions of ListedNames,
+        // which a compiler may take for functions that only read, and drop.
+        __builtin_prefetch(listed.first_slot(name.hash));
+        if (held > LATE / 2) {
+            // For the line that came LATE / 2 lines before this one.
+            const std::string_view likely = listed.likely_name(waiting[(next + LATE / 2) % LATE].hash());
+            if (!likely.empty()) {
+                __builtin_prefetch(likely.data());
+                __builtin_prefetch(&likely.back());
+            }
+        }
         next = (next + 1) % LATE;
     });
     for (std::size_t k = LATE - held; k < LATE; ++k) look_up(waiting[(next + k) % LATE]);

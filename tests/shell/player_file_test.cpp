@@ -249,6 +249,19 @@ TEST(StorablePlayerName, RefusesWhatTheLineCannotCarry) {
     }
 }
 
+// The name is looked at eight bytes at a time: every byte is told right
+// wherever it stands, in a whole eight or among the last few bytes.
+TEST(StorablePlayerName, TellsEveryByteWhereverItStands) {
+    for (std::size_t place = 0; place < 23; ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string name(23, 'a');
+            name[place] = static_cast<char>(byte);
+            const bool storable = byte >= 0x20 && byte != '"' && byte != 0x7F;
+            ASSERT_EQ(storable_player_name(name), storable) << "byte " << byte << " at " << place;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Creation
 
@@ -359,6 +372,69 @@ TEST_F(PlayerFileTest, ScanTellsApartNamesThatAreAlikeForMostOfTheirLength) {
     }
     write_file(bytes);
     EXPECT_EQ(scanned_names(), expected);
+}
+
+// Names that the scan's table could take for one another, each written in
+// every way a line holds it: quoted in plain ASCII, which the scan reads and
+// hashes in one pass, unquoted between blanks, and quoted on a line in the
+// Windows code page. Each is listed once, in the order of its first line.
+TEST_F(PlayerFileTest, ScanTellsApartNamesItsTableCouldTakeForOneAnother) {
+    const std::string head = "Alexandra-Christina Montgomery-Whitfield-Hughes";
+    std::vector<std::string> every_length;
+    for (std::size_t size = 1; size <= head.size(); ++size) {
+        for (char last : {'x', 'y'}) every_length.push_back(head.substr(0, size - 1) + last);
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"every length up to six times eight bytes, alike but for the last byte or the length",
+         every_length},
+        // The same hash, as the scan hashes a name on a little-endian
+        // processor: alike in their length and first 31 bytes.
+        {"the same hash", {"Alexandra-Christina Montgomery e00000000", "Alexandra-Christina Montgomery l0000000s"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        for (int round = 0; round < 2; ++round) {
+            for (const std::string& name : c.names) {
+                bytes += "\"" + name + "\",\"12-14-2026\",1,#FALSE#,5,30\r\n";
+                bytes += "  " + name + " ,12-14-2026,2,#FALSE#,5,30\r\n";
+                bytes += " \"" + name + "\",\"12-14-2026 \xE9t\xE9\",3,#FALSE#,5,30\r\n";
+            }
+        }
+        write_file(bytes);
+        EXPECT_EQ(scanned_names(), c.names);
+    }
+}
+
+// The longest name a line holds is listed once however often it comes, also
+// from a line in the Windows code page, where it is three times as long once
+// turned into UTF-8.
+TEST_F(PlayerFileTest, ScanListsTheLongestNameOnce) {
+    struct Case {
+        const char* what;
+        char byte;
+        std::string in_utf8;
+    };
+    const Case cases[] = {
+        {"plain ASCII", 'a', "a"},
+        {"Windows code page", '\x80', "\xE2\x82\xAC"},
+    };
+    const std::string bob = "\"Bob\",\"12-14-2026\",1,#FALSE#,5,30\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name(name_for_line_of(LONGEST_LINE, "12-14-2026", 1, false, 5, 30).size(), c.byte);
+        const std::string line = encode_game_record(record(name, "12-14-2026", 1, false, 5, 30));
+        write_file(line + bob + line + line);
+        std::string listed;
+        for (std::size_t k = 0; k < name.size(); ++k) listed += c.in_utf8;
+        const std::vector<std::string> expected = {listed, "Bob"};
+        // Compared without printing names of a million letters.
+        EXPECT_TRUE(scanned_names() == expected) << scanned_names().size() << " names";
+    }
 }
 
 // Player files whose lines are those of a mixed file, cut and spliced at
