@@ -142,6 +142,28 @@ std::string cache_name(const std::string& file_name, const PcmSound& sound) {
     return name;
 }
 
+namespace {
+
+pa_sample_spec spec_of(const PcmSound& pcm) {
+    pa_sample_spec spec;
+    spec.format = pcm.bits == 16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
+    spec.rate = std::uint32_t(pcm.rate);
+    spec.channels = std::uint8_t(pcm.channels);
+    return spec;
+}
+
+// What a desktop's mixer shows of a play: the game, the media role that its
+// volume is kept under, and the cue.
+pa_proplist* play_properties(const std::string& cue) {
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, cue.c_str());
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Quorbit");
+    return properties;
+}
+
+}  // namespace
+
 // A play request on its way: the server's answer comes back with it.
 struct PulseSoundPlayer::Pending {
     PulseSoundPlayer* player;
@@ -356,10 +378,7 @@ bool PulseSoundPlayer::streamed(const std::string& cue) { return sound(cue).samp
 
 PulseSoundPlayer::Upload PulseSoundPlayer::upload(const std::string& cue) {
     const PcmSound& pcm = sound(cue);
-    pa_sample_spec spec;
-    spec.format = pcm.bits == 16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
-    spec.rate = std::uint32_t(pcm.rate);
-    spec.channels = std::uint8_t(pcm.channels);
+    pa_sample_spec spec = spec_of(pcm);
     pa_stream* stream = pa_stream_new(context_, cache_names_[cue].c_str(), &spec, nullptr);
     if (!stream) return nullptr;
     pa_stream_set_state_callback(stream, on_upload_state, this);
@@ -405,10 +424,7 @@ void PulseSoundPlayer::on_upload_state(pa_stream* stream, void* self) {
 }
 
 PulseSoundPlayer::Request PulseSoundPlayer::play_cached(const std::string& cue) {
-    pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
-    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, cue.c_str());
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Quorbit");
+    pa_proplist* properties = play_properties(cue);
     Request request = next_request_++;
     auto* pending = new Pending{this, request};
     pa_operation* operation = pa_context_play_sample_with_proplist(
@@ -452,14 +468,8 @@ void PulseSoundPlayer::stop(std::uint32_t play) {
 // busy desktop that keeps the service waiting a moment does not break it up.
 PulseSoundPlayer::Stream PulseSoundPlayer::open_stream(const std::string& cue) {
     const PcmSound& pcm = sound(cue);
-    pa_sample_spec spec;
-    spec.format = pcm.bits == 16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
-    spec.rate = std::uint32_t(pcm.rate);
-    spec.channels = std::uint8_t(pcm.channels);
-    pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
-    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, cue.c_str());
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Quorbit");
+    pa_sample_spec spec = spec_of(pcm);
+    pa_proplist* properties = play_properties(cue);
     pa_stream* stream = pa_stream_new_with_proplist(context_, cue.c_str(), &spec, nullptr, properties);
     pa_proplist_free(properties);
     if (!stream) return 0;
