@@ -50,10 +50,13 @@ inline constexpr int FADE_MS = 500;
 // Cuts a cue to the longest played, with a fade-out at its end.
 void fit_to_longest(PcmSound& sound);
 
-// The largest cue played from the server's sample cache. PipeWire's
-// PulseAudio service plays a cached sample of some 4 MiB or more wrongly
-// (cut off, or noise, or it fails altogether), so a larger cue plays through
-// a stream of its own. The built-in cues are far smaller.
+// The largest cue played from the server's sample cache, a quarter of what
+// both servers play whole from there: PipeWire's PulseAudio service keeps a
+// cached sound in 4 MiB whatever its format, and plays a larger one wrongly
+// (its end first, then noise or silence) or fails altogether with it;
+// PulseAudio keeps up to 16 MiB. A larger cue, a long sound file of the
+// player's own, plays through a stream of its own. The built-in cues are
+// far smaller.
 inline constexpr qsizetype LARGEST_CACHED_CUE_BYTES = 1024 * 1024;
 
 // The name a cue has in the server's sample cache: its file name and what it
