@@ -152,6 +152,15 @@ pa_sample_spec spec_of(const PcmSound& pcm) {
     return spec;
 }
 
+// Lets go of a stream, disconnected first where it was connected: nothing of
+// it is heard of again.
+void let_go(pa_stream* stream, bool connected = false) {
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    if (connected) pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+}
+
 // What a desktop's mixer shows of a play: the game, the media role that its
 // volume is kept under, and the cue.
 pa_proplist* play_properties(const std::string& cue) {
@@ -233,12 +242,9 @@ void PulseSoundPlayer::connect() {
 void PulseSoundPlayer::drop_connection() {
     plays_.forget_all();
     for (auto& [stream, cue] : uploads_) {
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_unref(stream);
+        let_go(stream);
     }
     uploads_.clear();
-    while (!streams_.empty()) close_stream(streams_.begin()->second.id);
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_set_subscribe_callback(context_, nullptr, nullptr);
@@ -374,7 +380,7 @@ double PulseSoundPlayer::length_ms(const std::string& cue) {
     return frame > 0 ? 1000.0 * double(pcm.samples.size() / frame) / pcm.rate : 0;
 }
 
-bool PulseSoundPlayer::streamed(const std::string& cue) { return sound(cue).samples.size() > LARGEST_CACHED_CUE_BYTES; }
+bool PulseSoundPlayer::streamed(const std::string& cue) { return !fits_cache(sound(cue)); }
 
 PulseSoundPlayer::Upload PulseSoundPlayer::upload(const std::string& cue) {
     const PcmSound& pcm = sound(cue);
@@ -384,9 +390,7 @@ PulseSoundPlayer::Upload PulseSoundPlayer::upload(const std::string& cue) {
     pa_stream_set_state_callback(stream, on_upload_state, this);
     pa_stream_set_write_callback(stream, on_upload_write, this);
     if (pa_stream_connect_upload(stream, std::size_t(pcm.samples.size())) < 0) {
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_unref(stream);
+        let_go(stream);
         return nullptr;
     }
     uploads_[stream] = cue;
@@ -405,9 +409,7 @@ void PulseSoundPlayer::on_upload_write(pa_stream* stream, std::size_t, void* sel
         pa_stream_finish_upload(stream) < 0) {
         player->plays_.uploaded(stream, false, player->now_ms());
         player->uploads_.erase(found);
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+        let_go(stream, true);
     }
 }
 
@@ -483,9 +485,7 @@ PulseSoundPlayer::Stream PulseSoundPlayer::open_stream(const std::string& cue) {
     pa_stream_set_write_callback(stream, on_stream_write, this);
     // No volume of its own: the one a player gave the game's sounds holds.
     if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_unref(stream);
+        let_go(stream);
         return 0;
     }
     Stream id = next_stream_++;
@@ -500,10 +500,7 @@ void PulseSoundPlayer::close_stream(Stream id) {
             pa_operation_cancel(playing.drain);
             pa_operation_unref(playing.drain);
         }
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+        let_go(stream, true);
         streams_.erase(stream);
         return;
     }

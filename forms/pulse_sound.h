@@ -58,6 +58,7 @@ void fit_to_longest(PcmSound& sound);
 // player's own, plays through a stream of its own. The built-in cues are
 // far smaller.
 inline constexpr qsizetype LARGEST_CACHED_CUE_BYTES = 1024 * 1024;
+inline bool fits_cache(const PcmSound& sound) { return sound.samples.size() <= LARGEST_CACHED_CUE_BYTES; }
 
 // The name a cue has in the server's sample cache: its file name and what it
 // holds, so that two copies of the game with different cues of one name never

@@ -151,13 +151,15 @@ int run(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples) {
+// A WAV file of 16-bit PCM; the samples of several channels interleaved.
+bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples, std::uint32_t rate = RATE,
+               std::uint16_t channels = 1) {
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     std::uint32_t bytes = std::uint32_t(samples.size() * 2);
-    out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(RATE),
-        u32(RATE * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
+    out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(channels), u32(rate),
+        u32(rate * 2 * channels), u16(std::uint16_t(2 * channels)), u16(16), out.write("data", 4), u32(bytes);
     out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(bytes));
     return bool(out);
 }
@@ -506,7 +508,7 @@ void Test::start_service() {
     std::vector<std::string> names(quorbit::SOUND_FILES.begin(), quorbit::SOUND_FILES.end());
     for (const auto& name : names) {
         forms::PcmSound pcm;
-        cached += forms::read_sound(name, pcm) && pcm.samples.size() <= forms::LARGEST_CACHED_CUE_BYTES;
+        cached += forms::read_sound(name, pcm) && forms::fits_cache(pcm);
     }
     forget_cached_cues();
     service_ = std::make_unique<forms::PulseSoundPlayer>(names);
@@ -531,21 +533,12 @@ bool Test::teacher_round() {
         double fade = std::min({1.0, local / 0.005, (0.2 - local) / 0.005});
         return level * fade * std::sin(2 * M_PI * (400 + 100 * double((k * 7919) % 23)) * t);
     };
-    {
-        std::ofstream out(name, std::ios::binary);
-        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        const std::uint32_t frames = std::uint32_t(seconds * file_rate), bytes = frames * 4;
-        out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(2), u32(file_rate),
-            u32(file_rate * 4), u16(4), u16(16), out.write("data", 4), u32(bytes);
-        std::vector<std::int16_t> frame_pairs(2 * std::size_t(frames));
-        for (std::uint32_t i = 0; i < frames; ++i)
-            frame_pairs[2 * i] = frame_pairs[2 * i + 1] = std::int16_t(std::lround(32767 * value(double(i) / file_rate)));
-        out.write(reinterpret_cast<const char*>(frame_pairs.data()), std::streamsize(bytes));
-        if (!out) {
-            std::cerr << server_ << ": cannot write " << name << " in the working folder\n";
-            return false;
-        }
+    std::vector<std::int16_t> both(2 * std::size_t(seconds * file_rate));
+    for (std::size_t i = 0; i < both.size(); i += 2)
+        both[i] = both[i + 1] = std::int16_t(std::lround(32767 * value(double(i / 2) / file_rate)));
+    if (!write_wav(name, both, file_rate, 2)) {
+        std::cerr << server_ << ": cannot write " << name << " in the working folder\n";
+        return false;
     }
     std::vector<std::int16_t> heard(std::size_t(seconds * RATE));
     for (std::size_t i = 0; i < heard.size(); ++i)
@@ -559,16 +552,12 @@ bool Test::teacher_round() {
     rounds({round});
     // Nothing of it stays on the server, and the server still answers.
     std::vector<SinkInput> mine;
-    bool gone = false;
-    for (int i = 0; i < 50 && !gone; ++i) {
-        if (!game_streams(mine)) {
-            fail("the server no longer answered after the teacher's own " + name);
-            break;
-        }
-        gone = mine.empty();
-        if (!gone) sleep_ms(100);
-    }
-    if (!gone && !mine.empty())
+    Clock::time_point start = Clock::now();
+    bool answered;
+    while ((answered = game_streams(mine)) && !mine.empty() && ms_between(start, Clock::now()) < SETTLE_LIMIT_MS)
+        sleep_ms(100);
+    if (!answered) fail("the server no longer answered after the teacher's own " + name);
+    else if (!mine.empty())
         fail(std::to_string(mine.size()) + " of the game's streams stayed on the server after the teacher's own " + name);
     std::remove(name.c_str());
     start_service();

@@ -97,11 +97,7 @@ struct PretendServer {
     void after(double ms, Kind kind, int id) {
         if (ms >= 0) due.push_back({now + ms, kind, id});
     }
-    std::size_t open_uploads() const {
-        std::size_t n = 0;
-        for (const auto& d : due) n += d.kind == UPLOAD_ENDS;
-        return n + (behaviour.upload_ms < 0 ? uploads.size() : 0);
-    }
+    std::size_t open_uploads() const { return uploads.size(); }
     std::size_t open_requests(const std::string& cue) const {
         std::size_t n = 0;
         for (const auto& [id, a] : asked) n += a.cue == cue && !a.answered && !a.forgotten;
